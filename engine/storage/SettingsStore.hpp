@@ -1,0 +1,79 @@
+// A key to int, float or text store, cached in memory and written to an SQLite file once a frame.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+/// One store of stored settings. Values live in memory; the changes made since the last commit reach the
+/// file (table stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value), kind 'int', 'float' or
+/// 'string') in one transaction at CommitFrame or Save, so a crash loses at most the current frame.
+/// A key holds one kind at a time: setting it with another kind replaces the old value, and reading it
+/// as a kind it does not hold gives the caller's default.
+class SettingsStore {
+public:
+    /// File name of the store inside the storage folder.
+    static constexpr const char* FileName = "settings.db";
+
+    /// Opens (creating when missing) the database file at path, creating its folder when needed, and
+    /// loads every stored value. When the file cannot be opened or read, the failure is written to
+    /// stderr and the store keeps its values in memory only (IsPersistent() is false).
+    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path);
+    /// OpenFile(folder / FileName).
+    static std::unique_ptr<SettingsStore> OpenInFolder(const std::filesystem::path& folder);
+    /// A store without a file, for tests.
+    static std::unique_ptr<SettingsStore> InMemory();
+
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+    /// Commits what is still pending, then closes the file.
+    ~SettingsStore();
+
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    int GetInt(const std::string& key, int defaultValue = 0) const;
+    float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    /// Writes the changes made since the last commit in one transaction. A failed transaction is rolled
+    /// back, reported on stderr and retried at the next commit. Does nothing for a store without a file.
+    void CommitFrame();
+    /// Flushes now; the same as CommitFrame.
+    void Save();
+
+    /// True when the store is backed by a file.
+    bool IsPersistent() const { return db_ != nullptr; }
+    /// True when changes are waiting for the next commit.
+    bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    SettingsStore() = default;
+    bool Open(const std::filesystem::path& path);
+    bool LoadAll();
+    bool WriteChanges();
+    bool Exec(const char* sql);
+    void Set(const std::string& key, Value value);
+    template <class T>
+    std::optional<T> Get(const std::string& key) const;
+
+    sqlite3* db_ = nullptr;
+    std::map<std::string, Value> values_;
+    std::set<std::string> dirty_;
+    bool deleteAllPending_ = false;
+};
+
+}  // namespace engine
