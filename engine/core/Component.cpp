@@ -1,0 +1,31 @@
+#include "engine/core/Component.hpp"
+
+#include <cassert>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+// The copy belongs to no object until the clone attaches it; it keeps the source's cloner.
+Component::Component(const Component& other) : Object(other), cloner_(other.cloner_) {}
+
+Component::~Component() = default;
+
+Transform& Component::transform() const {
+    assert(gameObject_ && "component is not attached to an object");
+    return gameObject_->transform();
+}
+
+const std::string& Component::name() const {
+    assert(gameObject_ && "component is not attached to an object");
+    return gameObject_->name();
+}
+
+void Component::SetName(std::string name) { gameObject_->SetName(std::move(name)); }
+
+const std::string& Component::tag() const { return gameObject_->tag(); }
+
+bool Component::CompareTag(const std::string& tag) const { return gameObject_->CompareTag(tag); }
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+// A named scene object: tag, layer, active state, a Transform, its components and its children.
+#pragma once
+
+#include <cassert>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+class Scene;
+
+/// A game object owns its components and its children; its scene owns it while it is a root. Make one
+/// with Create (or Instantiate); remove it with Destroy.
+class GameObject final : public Object {
+public:
+    /// A new empty active object: under parent when given, else a root of the scene being built (inside a
+    /// scene or template builder) or of the active scene.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    ~GameObject() override;
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and every ancestor active. Only such objects get frame and physics calls.
+    bool activeInHierarchy() const;
+    /// Activating delivers Awake (first time) and OnEnable to the components that become active; deactivating
+    /// delivers OnDisable at once and ends the timed sequences of those components.
+    void SetActive(bool active);
+
+    Transform& transform() const { return *transform_; }
+    Scene* scene() const { return scene_; }
+    GameObject* parentObject() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    /// Adds a component. On an object active in the hierarchy, Awake and OnEnable run before this returns
+    /// (inside a scene or template builder, the whole tree wakes when the builder is done instead).
+    template <class T> T* AddComponent();
+    template <class T> T* GetComponent() const;
+    template <class T> std::vector<T*> GetComponents() const;
+    /// First T on this object or below it, in hierarchy order with this object first; only objects active
+    /// in the hierarchy unless includeInactive.
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    /// First T on this object or its ancestors, nearest first.
+    template <class T> T* GetComponentInParent(bool includeInactive = false) const;
+
+    /// First active object with this name among the loaded scenes, or nullptr. A name with '/' is a path
+    /// from a root object ("Root/Child").
+    static GameObject* Find(std::string_view name);
+    /// First active object with this tag, or nullptr.
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
+    /// Calls fn for this object and every descendant, depth first in sibling order. fn must not change the
+    /// hierarchy.
+    template <class Fn> void ForEachInTree(Fn&& fn, bool includeInactive = true) const;
+
+private:
+    friend class World;
+    friend class Transform;
+    friend class Scene;
+    struct Key {};
+
+public:
+    GameObject(std::string name, Key);
+
+private:
+    void AttachComponent(std::unique_ptr<Component> component);
+    template <class T> static std::unique_ptr<Component> CloneAs(const Component& source);
+    /// Hands out the owning pointer of this object from its parent or scene.
+    std::unique_ptr<GameObject> Detach();
+    void SetSceneInTree(Scene* scene);
+
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    Transform* transform_ = nullptr;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+template <class T>
+std::unique_ptr<Component> GameObject::CloneAs(const Component& source) {
+    if constexpr (std::is_copy_constructible_v<T>) {
+        return std::make_unique<T>(static_cast<const T&>(source));
+    } else {
+        return std::make_unique<T>();
+    }
+}
+
+template <class T>
+T* GameObject::AddComponent() {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent<T> needs a Component type");
+    static_assert(!std::is_same_v<T, Transform>, "every object already has its Transform");
+    auto component = std::make_unique<T>();
+    T* raw = component.get();
+    static_cast<Component*>(raw)->cloner_ = &GameObject::CloneAs<T>;
+    AttachComponent(std::move(component));
+    return raw;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> found;
+    for (const auto& c : components_) {
+        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+    }
+    return found;
+}
+
+template <class Fn>
+void GameObject::ForEachInTree(Fn&& fn, bool includeInactive) const {
+    if (!includeInactive && !activeSelf_) return;
+    fn(const_cast<GameObject&>(*this));
+    for (const auto& child : children_) child->ForEachInTree(fn, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (T* own = GetComponent<T>()) return own;
+    for (const auto& child : children_) {
+        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> found;
+    if (!includeInactive && !activeInHierarchy()) return found;
+    ForEachInTree(
+        [&found](GameObject& object) {
+            for (T* t : object.GetComponents<T>()) found.push_back(t);
+        },
+        includeInactive);
+    return found;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent(bool includeInactive) const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (!includeInactive && !o->activeInHierarchy()) continue;
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }
+template <class T> std::vector<T*> Component::GetComponents() const { return gameObject_->GetComponents<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T> std::vector<T*> Component::GetComponentsInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T> T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+
+/// Every loaded scene's root objects, the persistent scene's last. Used by the object searches.
+std::vector<GameObject*> LoadedRootObjects();
+
+/// First component of type T among the objects of the loaded scenes (active objects only unless
+/// includeInactive), in scene and hierarchy order; nullptr when there is none.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    for (GameObject* root : LoadedRootObjects()) {
+        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    std::vector<T*> all;
+    for (GameObject* root : LoadedRootObjects()) {
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(t);
+    }
+    return all;
+}
+
+}  // namespace engine

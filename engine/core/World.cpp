@@ -1,0 +1,338 @@
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/RoutineScheduler.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneRuntime.hpp"
+
+namespace engine {
+namespace {
+
+std::vector<Ref<Behaviour>> BehavioursInTree(GameObject& root) {
+    std::vector<Ref<Behaviour>> found;
+    root.ForEachInTree([&found](GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) found.emplace_back(b);
+        }
+    });
+    return found;
+}
+
+}  // namespace
+
+World::World() = default;
+
+World::~World() = default;
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name), GameObject::Key{});
+    GameObject* raw = object.get();
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        raw->parent_ = &p;
+        raw->SetSceneInTree(p.scene_);
+        p.children_.push_back(std::move(object));
+    } else {
+        TargetScene().AddRoot(std::move(object));
+    }
+    return raw;
+}
+
+void World::OnComponentAdded(Component& component) {
+    auto* b = dynamic_cast<Behaviour*>(&component);
+    if (!b) return;
+    b->worldIndex_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(b);
+    if (building()) {
+        b->wakePending_ = true;
+        pendingWake_.push_back(b);
+        return;
+    }
+    RefreshBehaviour(*b);
+}
+
+void World::Forget(Behaviour& behaviour) {
+    if (behaviour.worldIndex_ < 0) return;
+    behaviours_[static_cast<std::size_t>(behaviour.worldIndex_)] = nullptr;
+    behaviour.worldIndex_ = -1;
+    hasHoles_ = true;
+    std::replace(pendingWake_.begin(), pendingWake_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    Engine::Current().routines().StopAll(behaviour);
+    Engine::Current().routines().CancelInvokes(behaviour);
+}
+
+void World::BeginBuild(Scene* scene) {
+    ++buildDepth_;
+    buildScenes_.push_back(scene);
+}
+
+void World::EndBuild() {
+    assert(buildDepth_ > 0 && "EndBuild without BeginBuild");
+    buildScenes_.pop_back();
+    if (--buildDepth_ > 0) return;
+    std::vector<Behaviour*> pending;
+    pending.swap(pendingWake_);
+    WakePending(std::move(pending));
+}
+
+Scene& World::TargetScene() const {
+    for (auto it = buildScenes_.rbegin(); it != buildScenes_.rend(); ++it) {
+        if (*it) return **it;
+    }
+    return Engine::Current().scenes().active();
+}
+
+// Awake for the whole tree first, then OnEnable for every active one, so that components can find each
+// other's woken state in OnEnable.
+void World::WakePending(std::vector<Behaviour*> pending) {
+    std::vector<Ref<Behaviour>> refs(pending.begin(), pending.end());
+    for (auto& ref : refs) {
+        Behaviour* b = ref.get();
+        if (!b || b->awoken_ || !b->gameObject().activeInHierarchy()) continue;
+        b->awoken_ = true;
+        b->Awake();
+    }
+    for (auto& ref : refs) {
+        if (Behaviour* b = ref.get()) b->wakePending_ = false;
+    }
+    for (auto& ref : refs) {
+        if (Behaviour* b = ref.get()) RefreshBehaviour(*b);
+    }
+}
+
+void World::RefreshTree(GameObject& root) {
+    std::vector<Ref<Behaviour>> refs = BehavioursInTree(root);
+    for (auto& ref : refs) {
+        Behaviour* b = ref.get();
+        if (!b || b->wakePending_ || b->awoken_ || !b->gameObject().activeInHierarchy()) continue;
+        b->awoken_ = true;
+        b->Awake();
+    }
+    for (auto& ref : refs) {
+        if (Behaviour* b = ref.get()) RefreshBehaviour(*b);
+    }
+}
+
+void World::RefreshBehaviour(Behaviour& b) {
+    // A behaviour being built waits for its tree; a dying one may still be disabled, never enabled.
+    if (b.wakePending_ || (b.IsDestroyQueued() && !b.enableDelivered_)) return;
+    const bool active = b.gameObject().activeInHierarchy();
+    if (active && !b.awoken_) {
+        b.awoken_ = true;
+        b.Awake();
+    }
+    const bool want = active && b.enabled_ && b.awoken_;
+    if (want && !b.enableDelivered_) {
+        b.enableDelivered_ = true;
+        b.OnEnable();
+    } else if (!want && b.enableDelivered_) {
+        b.enableDelivered_ = false;
+        b.OnDisable();
+    }
+    // Sequences end with the object's deactivation, not with the behaviour's disabling.
+    if (!b.gameObject().activeInHierarchy()) Engine::Current().routines().StopAll(b);
+}
+
+void World::StartPending() {
+    ++walking_;
+    // Behaviours made by a Start are started in this same pass: the bound is re-read.
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && !b->started_ && b->enableDelivered_) {
+            b->started_ = true;
+            b->Start();
+        }
+    }
+    --walking_;
+}
+
+void World::CallFixedUpdate() {
+    ++walking_;
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) b->FixedUpdate();
+    }
+    --walking_;
+}
+
+void World::CallUpdate() {
+    ++walking_;
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) b->Update();
+    }
+    --walking_;
+}
+
+void World::CallLateUpdate() {
+    ++walking_;
+    const std::size_t count = behaviours_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && b->enableDelivered_) b->LateUpdate();
+    }
+    --walking_;
+}
+
+void World::QueueDestroy(Object& object) {
+    if (object.destroyQueued_) return;
+    object.destroyQueued_ = true;
+    destroyQueue_.push_back(object.handle());
+}
+
+void World::QueueDestroy(Object& object, double atGameTime) {
+    if (object.destroyQueued_) return;
+    delayed_.push_back({object.handle(), atGameTime});
+}
+
+void World::FlushDestroyQueue(double gameTime) {
+    for (auto it = delayed_.begin(); it != delayed_.end();) {
+        if (it->at <= gameTime) {
+            if (Object* o = ObjectRegistry::Resolve(it->handle)) QueueDestroy(*o);
+            it = delayed_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // OnDestroy may queue more; loop until nothing is left. Entries already gone are skipped.
+    while (!destroyQueue_.empty()) {
+        std::vector<ObjectHandle> batch;
+        batch.swap(destroyQueue_);
+        for (ObjectHandle h : batch) {
+            if (Object* o = ObjectRegistry::Resolve(h)) DestroyNow(*o);
+        }
+    }
+    Compact();
+}
+
+void World::DestroyNow(Object& object) {
+    if (auto* go = dynamic_cast<GameObject*>(&object)) {
+        DestroyObjectNow(*go);
+    } else if (auto* c = dynamic_cast<Component*>(&object)) {
+        DestroyComponentNow(*c);
+    }
+}
+
+void World::Retire(Behaviour& b) {
+    Engine::Current().routines().StopAll(b);
+    Engine::Current().routines().CancelInvokes(b);
+    if (b.awoken_) b.OnDestroy();
+    Forget(b);
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    const Ref<GameObject> self(&object);
+    object.ForEachInTree([](GameObject& o) {
+        o.destroyQueued_ = true;
+        for (const auto& c : o.components()) static_cast<Object*>(c.get())->destroyQueued_ = true;
+    });
+    std::vector<Ref<Behaviour>> refs = BehavioursInTree(object);
+    for (auto& ref : refs) {
+        Behaviour* b = ref.get();
+        if (b && b->enableDelivered_) {
+            b->enableDelivered_ = false;
+            b->OnDisable();
+        }
+    }
+    for (auto& ref : refs) {
+        if (Behaviour* b = ref.get()) Retire(*b);
+    }
+    // A nested DestroyImmediate from OnDestroy may already have freed it.
+    if (GameObject* alive = self.get()) {
+        std::unique_ptr<GameObject> owned = alive->Detach();
+        owned.reset();
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (dynamic_cast<Transform*>(&component)) {
+        Log::Error("A Transform cannot be destroyed; destroy its object instead");
+        return;
+    }
+    const Ref<Component> self(&component);
+    component.destroyQueued_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+        if (b->enableDelivered_) {
+            b->enableDelivered_ = false;
+            b->OnDisable();
+        }
+        if (self) Retire(*b);
+    }
+    if (!self) return;
+    auto& list = component.gameObject().components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &component; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::MoveRootToScene(GameObject& root, Scene& scene) {
+    assert(!root.parent_ && "only a root object moves between scenes");
+    scene.AddRoot(root.Detach());
+}
+
+void World::Compact() {
+    if (!hasHoles_ || walking_ > 0) return;
+    std::erase(behaviours_, nullptr);
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
+    hasHoles_ = false;
+}
+
+void World::NoteRefCopy(RefBase* ref) {
+    if (cloning_) cloning_->refs.push_back(ref);
+}
+
+void World::NoteRefGone(RefBase* ref) {
+    if (cloning_) std::erase(cloning_->refs, ref);
+}
+
+GameObject* World::CloneNode(const GameObject& source, Transform* parent, CloneContext& ctx) {
+    GameObject* copy = CreateObject(source.name(), parent);
+    copy->tag_ = source.tag_;
+    copy->layer_ = source.layer_;
+    copy->activeSelf_ = source.activeSelf_;
+    Transform& t = *copy->transform_;
+    t.SetLocalPosition(source.transform().localPosition());
+    t.SetLocalRotation(source.transform().localRotation());
+    t.SetLocalScale(source.transform().localScale());
+    ctx.map[&source] = copy;
+    ctx.map[source.transform_] = copy->transform_;
+    for (const auto& c : source.components_) {
+        if (c.get() == source.transform_) continue;
+        assert(c->cloner_ && "component was not made with AddComponent");
+        std::unique_ptr<Component> clone = c->cloner_(*c);
+        ctx.map[c.get()] = clone.get();
+        copy->AttachComponent(std::move(clone));
+    }
+    for (const auto& child : source.children_) CloneNode(*child, copy->transform_, ctx);
+    return copy;
+}
+
+GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
+    CloneContext ctx;
+    CloneContext* outer = cloning_;
+    cloning_ = &ctx;
+    BeginBuild(parent ? parent->gameObject().scene() : nullptr);
+    GameObject* root = CloneNode(original, parent, ctx);
+    cloning_ = outer;
+    // Refs copied into the clone that point into the source tree now point at the clone's objects.
+    for (RefBase* ref : ctx.refs) {
+        auto it = ctx.map.find(ref->Resolve());
+        if (it != ctx.map.end()) ref->Retarget(it->second);
+    }
+    root->SetName(original.name() + "(Clone)");
+    EndBuild();
+    return root;
+}
+
+std::size_t World::behaviourCount() const {
+    return static_cast<std::size_t>(std::count_if(behaviours_.begin(), behaviours_.end(), [](auto* b) { return b; }));
+}
+
+}  // namespace engine

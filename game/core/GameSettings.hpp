@@ -1,0 +1,55 @@
+// Every player setting with the custom liveries, horns and per-bus driver preferences.
+#pragma once
+
+#include <string>
+
+#include "game/core/BusHornData.hpp"
+#include "game/core/BusLiveryData.hpp"
+#include "game/core/BusPreference.hpp"
+
+/// A plain record kept in the stored settings, one key per field (see `StringManager`).
+/// Booleans are stored as 1 and 0; the three cosmetic records as JSON texts.
+class GameSettings {
+public:
+    // Indices of the engine's graphics quality levels.
+    static constexpr int Low = 1;
+    static constexpr int Medium = 3;
+    static constexpr int High = 5;
+
+    std::string gameSetting;
+    std::string steerID;
+    int steerSensitivity = 0;
+    bool steerLeft = false;
+    bool morningSchedule = false;
+    bool timeCycle = false;
+    bool rain = false;
+    int graphic = 0;
+    int shadersQuality = 0;
+    int shadowsQuality = 0;
+    int trafficDensity = 0;
+    bool leftRearView = false;
+    bool rightRearView = false;
+    BusLiveryData customLivery;
+    BusPreference busPreferences;
+    BusHornData customHorn;
+
+    /// Makes a record with the new-record values (`Initialize`).
+    GameSettings();
+
+    /// Sets every field to its new-record value.
+    void Initialize();
+
+    /// `Low` on a device with at most 1024 MB of system memory, else `Medium`.
+    static int GetDefaultGraphicsQuality();
+    /// 1 on a device with more than 2048 MB of system memory, else 0.
+    static int GetDefaultShadowQuality();
+
+    /// Reads every key (a missing key gives its default, a missing or empty JSON text an empty
+    /// record), writes them all back and applies the graphics quality level. Returns false and
+    /// stops at once when a stored JSON text is malformed: the fields read before it keep their
+    /// new values and nothing is written back.
+    bool Load();
+
+    /// Writes every key.
+    void Save() const;
+};

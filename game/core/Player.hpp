@@ -1,0 +1,47 @@
+// The player's record: money, selected bus, per-bus accessory data and the settings.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Behaviour.hpp"
+#include "game/core/BusAccessoryData.hpp"
+#include "game/core/GameSettings.hpp"
+
+/// A component on the persistent game controller's object. It is loaded from the stored
+/// settings once per process by the title flow and saved whenever the shop, garage, cart or
+/// side jobs change it; money earned on a route changes `cash` in memory only.
+class Player : public engine::Behaviour {
+public:
+    /// The player's money; 0 until loaded.
+    int cash = 0;
+    /// Id of the selected bus. A new record holds a placeholder that names no catalogue bus
+    /// ("ZORVEK_SelectedBusId"); the main menu's bus preview replaces it by the first bus.
+    std::string selectedBusID;
+    /// Bought accessories and their cosmetics per bus; may be absent (nullptr) after a load
+    /// that found an empty "Accessories" text.
+    std::shared_ptr<BusAccessoryData> busAccessory;
+    /// The settings; never null. Shared so that menus may keep hold of it.
+    std::shared_ptr<GameSettings> settings;
+
+    Player();
+
+    /// Loads the settings, then the player: true when a stored player ("cash" and "busId")
+    /// was read. On the first start of an installation stores "cash" = 1500000 and owns the
+    /// default bus ("ZORVEKJB-001" = 1). Never fails outward: a malformed stored JSON text
+    /// ends the load with false and what was read before it stays.
+    bool LoadFromPlayerPref();
+
+    /// Stores "cash", "busId" and "Accessories" (the JSON of `busAccessory`, empty when absent).
+    void SaveToPlayerPref();
+    /// Stores name (empty text when absent) under "name".
+    void SaveToPlayerPref(const std::optional<std::string>& name);
+    /// Sets the money and stores "cash" when amount is 0 or more; otherwise does nothing.
+    void SaveToPlayerPref(int amount);
+
+private:
+    static constexpr const char* prefix = "ZORVEK_";
+
+    bool LoadStored();
+};

@@ -1,0 +1,23 @@
+// Puts a livery texture on the bus's livery material.
+#pragma once
+
+#include <memory>
+
+#include "engine/core/Behaviour.hpp"
+
+namespace engine {
+class Texture2D;
+}
+
+/// The bus's livery. Without a texture the bus keeps its default livery.
+class BusTexture : public engine::Behaviour {
+public:
+    /// Shows `texture` on the livery; null logs "livery texture null" and changes nothing.
+    void SetLiveryTexture(const std::shared_ptr<engine::Texture2D>& texture);
+
+    /// The livery texture shown now; null while the default livery is shown.
+    const std::shared_ptr<engine::Texture2D>& CurrentTexture() const { return current_; }
+
+private:
+    std::shared_ptr<engine::Texture2D> current_;
+};

@@ -1,0 +1,3 @@
+#include "game/garage/VehicleAccessoryController.hpp"
+
+void VehicleAccessoryController::SetBusAccessories() {}

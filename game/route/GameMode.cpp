@@ -1,0 +1,258 @@
+#include "game/route/GameMode.hpp"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/serialization/Json.hpp"
+#include "engine/storage/StoredSettings.hpp"
+#include "game/core/Database.hpp"
+#include "game/core/GameController.hpp"
+#include "game/core/Player.hpp"
+#include "game/core/TitleScreenController.hpp"
+#include "game/route/GameState.hpp"
+#include "game/route/PassengerController.hpp"
+#include "game/route/RestorePoint.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "game/world/DayNightController.hpp"
+#include "game/world/RainGenerator.hpp"
+
+namespace {
+CareerMode careerMode;
+
+constexpr float kGateClearance = 15.0f;
+
+/// Where the bus stands while a track loads: just beyond the portal it left by. False when there
+/// is no exited gate, or it has no portal.
+bool PositionBeyondLastExit(RouteSceneController& sceneControl, engine::Vector3& position) {
+    const auto gate = sceneControl.GetGateVisited().GetLastVisited(false);
+    if (!gate || !gate->portal) {
+        return false;
+    }
+    position = gate->position + gate->portal->transform().forward() * kGateClearance;
+    return true;
+}
+
+template <class Record>
+void ReadJsonKey(const std::string& key, Record& record) {
+    if (!engine::StoredSettings::HasKey(key)) {
+        return;
+    }
+    if (auto parsed = engine::JsonUtility::FromJson<Record>(engine::StoredSettings::GetString(key))) {
+        record = std::move(*parsed);
+    } else {
+        engine::Log::Warning("Saved career record is unreadable: " + key);
+    }
+}
+}  // namespace
+
+CareerMode* const GameMode::CAREER_MODE = &careerMode;
+
+bool GameMode::IsFinished() {
+    return _lastState.worldPosition.sqrMagnitude() < 1e-10f ||
+           _lastRoute.trackIndex == JsonDatabase::GameplayData::EMPTY_INT;
+}
+
+void GameMode::LoadGameplayState() {
+    if (engine::StoredSettings::HasKey(_fuelKey)) {
+        _lastFuel = engine::StoredSettings::GetFloat(_fuelKey, JsonDatabase::GameplayData::EMPTY_FLOAT);
+    }
+    ReadJsonKey(_routeKey, _lastRoute);
+    ReadJsonKey(_stateKey, _lastState);
+    ReadJsonKey(_rainKey, _lastRainData);
+}
+
+void GameMode::Enter() {}
+
+void GameMode::Exit() {
+    if (GameController* controller = GameController::Instance()) {
+        controller->SetGameState(GameState::NOT_STARTED);
+    }
+    SaveState();
+}
+
+void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* bus, DayNightController* tod,
+                        PassengerController*) {
+    if (bus == nullptr) {
+        return;
+    }
+    const engine::Transform& transform = bus->transform();
+    if (sceneControl != nullptr && sceneControl->IsLoading()) {
+        PositionBeyondLastExit(*sceneControl, _lastState.worldPosition);
+    } else {
+        _lastState.worldPosition = transform.position();
+    }
+    _lastState.worldEulerAngles = transform.eulerAngles();
+    if (tod != nullptr) {
+        _lastState.hourTime = tod->hour;
+    }
+    if (GameController* controller = GameController::Instance(); controller && controller->player) {
+        _lastState.vehicleId = controller->player->selectedBusID;
+    }
+    // The fuel level and the speed figures come from the bus's control state machine and speed
+    // sampler; the sample buses carry neither yet, so those fields keep their values.
+    const float sinceLoad = engine::Time::timeSinceLevelLoad();
+    if (_lastState.travelDur == JsonDatabase::GameplayData::EMPTY_FLOAT) {
+        _lastState.travelDur = sinceLoad;
+    } else {
+        _lastState.travelDur += sinceLoad;
+    }
+}
+
+void GameMode::SetRestorePoint(RouteSceneController* sceneControl, engine::GameObject* bus, RestorePoint* point) {
+    if (sceneControl != nullptr && sceneControl->IsLoading()) {
+        PositionBeyondLastExit(*sceneControl, _lastState.restorePosition);
+        if (bus != nullptr) {
+            _lastState.restoreEulerAngles = bus->transform().eulerAngles();
+        }
+        return;
+    }
+    if (point != nullptr) {
+        if (const engine::Transform* pose = point->Get()) {
+            _lastState.restorePosition = pose->position();
+            _lastState.restoreEulerAngles = pose->eulerAngles();
+        }
+    }
+}
+
+void GameMode::Save(const std::string& key) {
+    if (key == _fuelKey) {
+        engine::StoredSettings::SetFloat(key, _lastFuel);
+    } else if (key == _routeKey) {
+        engine::StoredSettings::SetString(key, engine::JsonUtility::ToJson(_lastRoute));
+    } else if (key == _stateKey) {
+        engine::StoredSettings::SetString(key, engine::JsonUtility::ToJson(_lastState));
+    } else if (key == _rainKey) {
+        const std::string json = engine::JsonUtility::ToJson(_lastRainData);
+        GameController* controller = GameController::Instance();
+        if (controller != nullptr && controller->database != nullptr) {
+            controller->database->SetJsonToPlayerPrefs(key, json);
+        } else {
+            engine::StoredSettings::SetString(key, json);
+        }
+    }
+}
+
+void GameMode::SaveState() {
+    Save(_fuelKey);
+    Save(_stateKey);
+    Save(_rainKey);
+}
+
+void GameMode::SaveRoute() { Save(_routeKey); }
+
+void GameMode::ResetState() {
+    for (const std::string* key : {&_fuelKey, &_routeKey, &_stateKey, &_rainKey}) {
+        engine::StoredSettings::DeleteKey(*key);
+    }
+    _lastFuel = JsonDatabase::GameplayData::EMPTY_FLOAT;
+    _lastRoute.Reset();
+    _lastState.Reset();
+    _lastRainData.Reset();
+}
+
+void GameMode::StartGame(bool, std::function<void()>, std::function<void()>) {}
+
+void GameMode::SetRoute(RouteSceneController* sceneControl) {
+    if (sceneControl == nullptr) {
+        return;
+    }
+    const auto source = sceneControl->SourceCity();
+    const auto destination = sceneControl->DestinationCity();
+    _lastRoute.sourceCity = source ? source->Name() : std::string();
+    _lastRoute.destinationCity = destination ? destination->Name() : std::string();
+    _lastRoute.trackIndex = sceneControl->TrackIndex();
+    _lastRoute.enterGate = sceneControl->GetGateVisited().GetEnterGateArray();
+    _lastRoute.exitGate = sceneControl->GetGateVisited().GetExitGateArray();
+}
+
+void GameMode::SetRain(const RainGenerator* generator) {
+    if (generator == nullptr) {
+        return;
+    }
+    _lastRainData.targetState = static_cast<RainLevel>(generator->targetStateIndex);
+    _lastRainData.currentState = generator->state;
+    _lastRainData.timeToRain = generator->timeToRain;
+    _lastRainData.timeToChange = generator->timeToChange;
+    _lastRainData.rainDuration = generator->rainDuration;
+    _lastRainData.isStorm = generator->isStorm();
+}
+
+CareerMode::CareerMode() {
+    _routeKey = "cRoute";
+    _stateKey = "cState";
+    _fuelKey = "cFuelSecure";
+    _rainKey = "cRain";
+    _passengerDataKey = "cPassengerData";
+    popupNotice = "warning_contCareer";
+}
+
+void CareerMode::LoadGameplayState() {
+    GameMode::LoadGameplayState();
+    engine::Log::Info("::: load passengers state...");
+    if (!engine::StoredSettings::HasKey(_passengerDataKey)) {
+        return;
+    }
+    const std::string text = engine::StoredSettings::GetString(_passengerDataKey);
+    if (auto parsed = engine::JsonConvert::DeserializeObject<JsonDatabase::PassengerData>(text)) {
+        _lastPassengerData = std::move(*parsed);
+    } else {
+        engine::Log::Warning("Saved career record is unreadable: " + _passengerDataKey);
+    }
+}
+
+void CareerMode::Exit() {
+    GameMode::Exit();
+    if (GameController* controller = GameController::Instance()) {
+        controller->ClearGameResidue();
+    }
+}
+
+void CareerMode::SetState(RouteSceneController* sceneControl, engine::GameObject* bus, DayNightController* tod,
+                          PassengerController* passengerController) {
+    GameMode::SetState(sceneControl, bus, tod, passengerController);
+    _lastPassengerData.passengerStates.clear();
+    _lastPassengerData.passengerSpawnerStates.clear();
+    _lastPassengerData.passengerDroppedPerCity.clear();
+    _lastPassengerData.visitedCityTerminals.clear();
+    if (passengerController == nullptr) {
+        return;
+    }
+    // The riding passengers are added once the passenger behaviour exists.
+    for (const auto& [trackID, spawnerInfo] : passengerController->passengerSpawnerState) {
+        JsonDatabase::PassengerSpawnerState state;
+        state.trackID = trackID;
+        state.spawnerInfo = spawnerInfo;
+        _lastPassengerData.passengerSpawnerStates.push_back(std::move(state));
+    }
+    for (const auto& [city, record] : passengerController->passengerDroppedInfo) {
+        _lastPassengerData.passengerDroppedPerCity[city] = record;
+        _lastPassengerData.visitedCityTerminals.push_back(city);
+    }
+}
+
+void CareerMode::Save(const std::string& key) {
+    GameMode::Save(key);
+    if (key == _passengerDataKey) {
+        engine::StoredSettings::SetString(key, engine::JsonConvert::SerializeObject(_lastPassengerData));
+    }
+}
+
+void CareerMode::SaveState() {
+    GameMode::SaveState();
+    Save(_passengerDataKey);
+}
+
+void CareerMode::ResetState() {
+    GameMode::ResetState();
+    engine::StoredSettings::DeleteKey(_passengerDataKey);
+    _lastPassengerData.Reset();
+}
+
+void CareerMode::StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError) {
+    if (TitleScreenController* title = TitleScreenController::Instance()) {
+        title->StartCareerMode(isContinue, std::move(onStart), std::move(onError));
+    }
+}

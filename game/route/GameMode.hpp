@@ -1,0 +1,112 @@
+// The rule set of a kind of play and the keeper of its saved career: route, bus state, fuel, weather, passengers.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "game/core/JsonDatabase.hpp"
+
+class CareerMode;
+class RouteSceneController;
+class DayNightController;
+class PassengerController;
+class RainGenerator;
+class RestorePoint;
+
+namespace engine {
+class GameObject;
+}
+
+/// A game mode. The one mode in use is the career, `CAREER_MODE`, which lives for the whole run;
+/// scene changes do not touch its records. The records are copied from the running route at
+/// fixed moments, written to the stored settings by Save/SaveState/SaveRoute and read back by
+/// LoadGameplayState.
+class GameMode {
+public:
+    /// What the continue button of the continue popup runs; set by the route selection page.
+    std::function<void()> OnContinue;
+
+protected:
+    std::string _routeKey;
+    std::string _fuelKey;
+    std::string _stateKey;
+    std::string _rainKey;
+
+public:
+    static CareerMode* const CAREER_MODE;
+    /// Language key of the continue popup's message.
+    std::string popupNotice;
+
+protected:
+    JsonDatabase::GameplayRoute _lastRoute;
+    JsonDatabase::GameplayState _lastState;
+    float _lastFuel = JsonDatabase::GameplayData::EMPTY_FLOAT;
+    JsonDatabase::RainData _lastRainData;
+    JsonDatabase::PassengerData _lastPassengerData;
+
+public:
+    GameMode() = default;
+    virtual ~GameMode() = default;
+    GameMode(const GameMode&) = delete;
+    GameMode& operator=(const GameMode&) = delete;
+
+    JsonDatabase::GameplayRoute& LastRoute() { return _lastRoute; }
+    JsonDatabase::GameplayState& LastState() { return _lastState; }
+    float LastFuel() const { return _lastFuel; }
+    const JsonDatabase::RainData& LastRainData() const { return _lastRainData; }
+    JsonDatabase::PassengerData& LastPassengerData() { return _lastPassengerData; }
+
+    /// True when no career route is saved: the saved position is the origin or the track index is unset.
+    virtual bool IsFinished();
+    /// Reads every stored key that exists into its record; absent or unreadable keys leave the record.
+    virtual void LoadGameplayState();
+    /// Called by the title flow when a route starts; does nothing.
+    virtual void Enter();
+    /// Sets the game state to not started and saves the state.
+    virtual void Exit();
+    /// Copies the running drive into the state record. `tod` and `passengerController` may be null.
+    virtual void SetState(RouteSceneController* sceneControl, engine::GameObject* bus, DayNightController* tod,
+                          PassengerController* passengerController);
+    /// Copies the restore pose into the state record.
+    virtual void SetRestorePoint(RouteSceneController* sceneControl, engine::GameObject* bus, RestorePoint* point);
+    /// Writes the one record that belongs to `key`; any other key writes nothing.
+    virtual void Save(const std::string& key);
+    /// Saves the fuel, state and rain keys in this order.
+    virtual void SaveState();
+    /// Deletes the saved career and resets the records.
+    virtual void ResetState();
+    /// Starts a route; the base does nothing.
+    virtual void StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError);
+    virtual bool IsPayFuelExchange() { return true; }
+    virtual bool IsPayToll() { return true; }
+    virtual bool IsPayBuyFuel() { return true; }
+    virtual bool IsPayCrane() { return true; }
+
+    void SaveRoute();
+    /// Copies the route scene controller's route and gate history into the route record.
+    void SetRoute(RouteSceneController* sceneControl);
+    /// Copies the rain scheduler's state into the weather record.
+    void SetRain(const RainGenerator* generator);
+};
+
+/// The career: the one game mode of the game.
+class CareerMode final : public GameMode {
+public:
+    CareerMode();
+
+    const std::string& KEY_PASSENGER_DATA() const { return _passengerDataKey; }
+
+    void LoadGameplayState() override;
+    void Exit() override;
+    /// The base, then rebuilds the passenger record from the passenger controller (destinations kept).
+    void SetState(RouteSceneController* sceneControl, engine::GameObject* bus, DayNightController* tod,
+                  PassengerController* passengerController) override;
+    void Save(const std::string& key) override;
+    void SaveState() override;
+    void ResetState() override;
+    /// Hands the start to the title screen's StartCareerMode.
+    void StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError) override;
+
+private:
+    std::string _passengerDataKey;
+};

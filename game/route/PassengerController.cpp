@@ -1,0 +1,3 @@
+#include "game/route/PassengerController.hpp"
+
+void PassengerController::Init(engine::GameObject* bus) { targetBus = engine::Ref<engine::GameObject>(bus); }

@@ -1,0 +1,167 @@
+#include "engine/core/GameObject.hpp"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "support/EngineFixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class Marker : public Behaviour {
+public:
+    int value = 0;
+};
+class Other : public Behaviour {};
+
+class GameObjectTest : public busgame::test::EngineFixture {
+protected:
+    // root
+    //   a (Marker 1)
+    //     a1 (inactive, Marker 2)
+    //     a2 (Marker 3)
+    //   b (Marker 4)
+    GameObject* Tree() {
+        GameObject* root = GameObject::Create("root");
+        GameObject* a = GameObject::Create("a", &root->transform());
+        GameObject* a1 = GameObject::Create("a1", &a->transform());
+        GameObject* a2 = GameObject::Create("a2", &a->transform());
+        GameObject* b = GameObject::Create("b", &root->transform());
+        a->AddComponent<Marker>()->value = 1;
+        a1->AddComponent<Marker>()->value = 2;
+        a2->AddComponent<Marker>()->value = 3;
+        b->AddComponent<Marker>()->value = 4;
+        a1->SetActive(false);
+        return root;
+    }
+    static std::vector<int> Values(const std::vector<Marker*>& list) {
+        std::vector<int> v;
+        for (auto* m : list) v.push_back(m->value);
+        return v;
+    }
+};
+
+TEST_F(GameObjectTest, NamesTagsLayersAndUniqueIds) {
+    GameObject* o = GameObject::Create("thing");
+    EXPECT_EQ(o->name(), "thing");
+    EXPECT_EQ(o->tag(), "Untagged");
+    o->SetTag("Player");
+    o->SetLayer(5);
+    EXPECT_TRUE(o->CompareTag("Player"));
+    EXPECT_EQ(o->layer(), 5);
+    auto* m = o->AddComponent<Marker>();
+    EXPECT_EQ(m->name(), "thing");
+    EXPECT_EQ(m->tag(), "Player");
+    std::set<int> ids{o->GetInstanceID(), m->GetInstanceID(), o->transform().GetInstanceID()};
+    for (int i = 0; i < 10; ++i) ids.insert(GameObject::Create()->GetInstanceID());
+    EXPECT_EQ(ids.size(), 13u);
+    EXPECT_EQ(ids.count(0), 0u);
+}
+
+TEST_F(GameObjectTest, ActiveSelfVersusActiveInHierarchy) {
+    GameObject* root = Tree();
+    GameObject* a2 = &root->transform().Find("a/a2")->gameObject();
+    root->SetActive(false);
+    EXPECT_TRUE(a2->activeSelf());
+    EXPECT_FALSE(a2->activeInHierarchy());
+    root->SetActive(true);
+    EXPECT_TRUE(a2->activeInHierarchy());
+}
+
+TEST_F(GameObjectTest, HierarchyOrderPathsAndSiblings) {
+    GameObject* root = Tree();
+    Transform& t = root->transform();
+    ASSERT_EQ(t.childCount(), 2);
+    EXPECT_EQ(t.GetChild(0)->name(), "a");
+    Transform* a1 = t.Find("a/a1");
+    ASSERT_NE(a1, nullptr);
+    EXPECT_EQ(&a1->root(), &t);
+    EXPECT_EQ(a1->parent()->name(), "a");
+    EXPECT_EQ(t.Find("a/zz"), nullptr);
+    EXPECT_EQ(a1->GetSiblingIndex(), 0);
+    a1->SetAsLastSibling();
+    EXPECT_EQ(a1->GetSiblingIndex(), 1);
+    EXPECT_EQ(a1->parent()->GetChild(0)->name(), "a2");
+    a1->SetAsFirstSibling();
+    EXPECT_EQ(a1->parent()->GetChild(1)->name(), "a2");
+    EXPECT_TRUE(a1->IsChildOf(t));
+    EXPECT_FALSE(t.IsChildOf(*a1));
+}
+
+TEST_F(GameObjectTest, ComponentLookupsInChildrenAndParents) {
+    GameObject* root = Tree();
+    EXPECT_EQ(root->GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Marker>()->value, 1) << "hierarchy order";
+    EXPECT_EQ(Values(root->GetComponentsInChildren<Marker>()), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(Values(root->GetComponentsInChildren<Marker>(true)), (std::vector<int>{1, 2, 3, 4}));
+    GameObject* a = &root->transform().Find("a")->gameObject();
+    EXPECT_EQ(a->GetComponentInChildren<Marker>()->value, 1) << "self first";
+    GameObject* a1 = &root->transform().Find("a/a1")->gameObject();
+    EXPECT_EQ(a1->GetComponentInChildren<Marker>(), nullptr) << "an inactive object is skipped";
+    EXPECT_EQ(a1->GetComponentInChildren<Marker>(true)->value, 2);
+    GameObject* a2 = &root->transform().Find("a/a2")->gameObject();
+    EXPECT_EQ(a2->GetComponentInParent<Other>(), nullptr);
+    a->AddComponent<Other>();
+    EXPECT_NE(a2->GetComponentInParent<Other>(), nullptr);
+    EXPECT_EQ(a2->GetComponent<Marker>()->GetComponentInParent<Marker>()->value, 3) << "nearest first";
+    EXPECT_EQ(a->GetComponents<Behaviour>().size(), 2u);
+}
+
+TEST_F(GameObjectTest, SceneSearchesFindActiveObjectsOnly) {
+    GameObject* root = Tree();
+    root->transform().Find("a/a2")->gameObject().SetTag("Stop");
+    root->transform().Find("a/a1")->gameObject().SetTag("Stop");
+    GameObject::Create("far")->SetTag("Stop");
+    EXPECT_EQ(GameObject::Find("a2"), &root->transform().Find("a/a2")->gameObject());
+    EXPECT_EQ(GameObject::Find("a1"), nullptr);
+    EXPECT_EQ(GameObject::Find("root/a/a2"), GameObject::Find("a2"));
+    EXPECT_EQ(GameObject::FindWithTag("Stop")->name(), "a2");
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Stop").size(), 2u);
+    EXPECT_EQ(FindObjectOfType<Marker>()->value, 1);
+    EXPECT_EQ(FindObjectsOfType<Marker>().size(), 3u);
+    EXPECT_EQ(FindObjectsOfType<Marker>(true).size(), 4u);
+    EXPECT_EQ(FindObjectOfType<Other>(), nullptr);
+}
+
+TEST_F(GameObjectTest, RefTestsFalseOnceTargetIsGoneAndNeverResolvesToALaterObject) {
+    GameObject* o = GameObject::Create("o");
+    Ref<GameObject> ref(o);
+    Ref<Marker> part(o->AddComponent<Marker>());
+    Ref<Behaviour> base = part;
+    EXPECT_TRUE(ref);
+    EXPECT_EQ(ref.get(), o);
+    EXPECT_TRUE(base == part);
+    DestroyImmediate(o);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(part);
+    EXPECT_EQ(base.get(), nullptr);
+    // The freed slot is reused with a new generation: the old handle stays dead.
+    GameObject* next = GameObject::Create("next");
+    EXPECT_FALSE(ref);
+    EXPECT_NE(ref.get(), next);
+    EXPECT_FALSE(Ref<GameObject>());
+    EXPECT_TRUE(Ref<GameObject>() == nullptr);
+}
+
+TEST_F(GameObjectTest, ObjectsGoToTheActiveSceneAndMoveWithTheirParent) {
+    SceneManager::RegisterScene("GameObject.Extra", [](Scene&) { GameObject::Create("extraRoot"); });
+    SceneManager::LoadScene("GameObject.Extra", LoadSceneMode::Additive);
+    Step();
+    Scene& active = SceneManager::GetActiveScene();
+    GameObject* o = GameObject::Create("o");
+    EXPECT_EQ(o->scene(), &active);
+    Scene* extra = SceneManager::GetSceneByName("GameObject.Extra");
+    ASSERT_NE(extra, nullptr);
+    o->transform().SetParent(&GameObject::Find("extraRoot")->transform());
+    EXPECT_EQ(o->scene(), extra);
+    EXPECT_EQ(extra->rootCount(), 1);
+    o->transform().SetParent(nullptr);
+    EXPECT_EQ(extra->rootCount(), 2) << "unparented, it stays in its scene as a root";
+}
+
+}  // namespace
