@@ -13,6 +13,7 @@
 #include "game/core/Menus.hpp"
 #include "game/core/MenusHolder.hpp"
 #include "game/core/Player.hpp"
+#include "game/core/ShaderWarm.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/garage/LoadBusModel.hpp"
 
@@ -68,6 +69,7 @@ void MainScene::BuildTitleScreen() {
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
+    titleObject->AddComponent<ShaderWarm>();
     auto* title = titleObject->AddComponent<TitleScreenController>();
     title->menu = menus;
     title->menuHolder = holder;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/QualitySettings.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
@@ -15,10 +16,14 @@ using engine::StoredSettings;
 
 /// Reads the JSON text under key into a fresh record; none when the text is malformed.
 template <class Record>
-std::optional<Record> ReadRecord(const char* key) {
+Record ReadRecord(const char* key) {
     const std::string text = StoredSettings::GetString(key, "");
     if (text.empty()) return Record{};
-    return engine::JsonUtility::FromJson<Record>(text);
+    if (auto record = engine::JsonUtility::FromJson<Record>(text)) return std::move(*record);
+    // A broken record must not stop the rest of the load: the player's money is read after the
+    // settings, and the first visit saves the player at once, so stopping here would store 0 over it.
+    engine::Log::Warning(std::string("Stored settings record ") + key + " is malformed; using a fresh one");
+    return Record{};
 }
 
 template <class Record>
@@ -55,7 +60,7 @@ int GameSettings::GetDefaultGraphicsQuality() {
 
 int GameSettings::GetDefaultShadowQuality() { return engine::Application::systemMemorySize() > 2048 ? 1 : 0; }
 
-bool GameSettings::Load() {
+void GameSettings::Load() {
     using SM = StringManager;
     gameSetting = StoredSettings::GetString(SM::SettingGame, "");
     steerID = StoredSettings::GetString(SM::SettingSteerId, "SW");
@@ -71,19 +76,12 @@ bool GameSettings::Load() {
     shadowsQuality = StoredSettings::GetInt(SM::SettingShadows, GetDefaultShadowQuality());
     trafficDensity = StoredSettings::GetInt(SM::SettingTrafficDensity, 0);
 
-    auto livery = ReadRecord<BusLiveryData>(SM::SettingLivery);
-    if (!livery) return false;
-    customLivery = std::move(*livery);
-    auto preferences = ReadRecord<BusPreference>(SM::SettingBusPreference);
-    if (!preferences) return false;
-    busPreferences = std::move(*preferences);
-    auto horns = ReadRecord<BusHornData>(SM::SettingHorn);
-    if (!horns) return false;
-    customHorn = std::move(*horns);
+    customLivery = ReadRecord<BusLiveryData>(SM::SettingLivery);
+    busPreferences = ReadRecord<BusPreference>(SM::SettingBusPreference);
+    customHorn = ReadRecord<BusHornData>(SM::SettingHorn);
 
     Save();
     engine::QualitySettings::SetQualityLevel(graphic);
-    return true;
 }
 
 void GameSettings::Save() const {

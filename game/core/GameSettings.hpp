@@ -44,11 +44,10 @@ public:
     /// 1 on a device with more than 2048 MB of system memory, else 0.
     static int GetDefaultShadowQuality();
 
-    /// Reads every key (a missing key gives its default, a missing or empty JSON text an empty
-    /// record), writes them all back and applies the graphics quality level. Returns false and
-    /// stops at once when a stored JSON text is malformed: the fields read before it keep their
-    /// new values and nothing is written back.
-    bool Load();
+    /// Reads every key (a missing key gives its default, a missing, empty or malformed JSON text an
+    /// empty record, the last with a warning), writes them all back and applies the graphics
+    /// quality level.
+    void Load();
 
     /// Writes every key.
     void Save() const;

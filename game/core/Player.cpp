@@ -31,7 +31,7 @@ bool Player::LoadFromPlayerPref() {
 }
 
 bool Player::LoadStored() {
-    if (!settings->Load()) return false;
+    settings->Load();
 
     if (!StoredSettings::HasKey(StringManager::PlayerCash)) {
         cash = kStartingCash;

@@ -6,6 +6,7 @@
 #include "content/Content.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/render/Shader.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/bus/CameraFade.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
@@ -51,7 +52,9 @@ protected:
 };
 
 TEST_F(GameFlowTest, CareerStartPreparesTheGameplaySceneAndEndGameReturnsToTheMenu) {
+    const int warmups = engine::Shader::warmupCount();
     ASSERT_TRUE(LoadMenuScene(content::kMainScene));
+    EXPECT_EQ(engine::Shader::warmupCount(), warmups + 1) << "the menu scene prepares its shaders once";
     GameController* controller = GameController::Instance();
     StartCareer();
     ASSERT_EQ(route.shortestPath.size(), 2u);

@@ -10,6 +10,7 @@
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/core/StringManager.hpp"
+#include "support/EngineFixture.hpp"
 
 using engine::StoredSettings;
 
@@ -54,7 +55,7 @@ TEST_F(GameSettingsTest, MemoryThresholdsPickTheDefaults) {
 TEST_F(GameSettingsTest, FirstLoadWritesAllSixteenKeysWithTheirDefaults) {
     engine::Application::SetSystemMemorySize(1024);
     GameSettings settings;
-    ASSERT_TRUE(settings.Load());
+    settings.Load();
 
     const char* keys[] = {StringManager::SettingGame,           StringManager::SettingSteerId,
                           StringManager::SettingSteerSensitivity, StringManager::SettingSteerLeft,
@@ -92,7 +93,7 @@ TEST_F(GameSettingsTest, LoadReadsStoredValuesAndOnlyOneCountsAsTrue) {
     StoredSettings::SetString("sHorns", "");
 
     GameSettings settings;
-    ASSERT_TRUE(settings.Load());
+    settings.Load();
     EXPECT_EQ(settings.steerID, "TILT");
     EXPECT_EQ(settings.steerSensitivity, 80);
     EXPECT_FALSE(settings.steerLeft);
@@ -108,13 +109,18 @@ TEST_F(GameSettingsTest, LoadReadsStoredValuesAndOnlyOneCountsAsTrue) {
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), GameSettings::High);
 }
 
-TEST_F(GameSettingsTest, MalformedJsonStopsTheLoadWithoutWritingBack) {
+TEST_F(GameSettingsTest, MalformedJsonGivesAFreshRecordAndTheLoadGoesOn) {
+    busgame::test::LogCapture log;
     StoredSettings::SetInt("sSensitivity", 70);
     StoredSettings::SetString("sBusPrefs", "{not json");
+    StoredSettings::SetInt("sTrafficDensity", 2);
 
     GameSettings settings;
-    EXPECT_FALSE(settings.Load());
+    settings.Load();
     EXPECT_EQ(settings.steerSensitivity, 70);
-    EXPECT_EQ(StoredSettings::GetString("sBusPrefs"), "{not json");
-    EXPECT_FALSE(StoredSettings::HasKey("sHorns"));
+    EXPECT_EQ(settings.trafficDensity, 2) << "keys after the broken record are still read";
+    EXPECT_TRUE(settings.busPreferences.busPrefList.empty());
+    EXPECT_EQ(StoredSettings::GetString("sBusPrefs"), R"({"busPrefList":[]})") << "written back fresh";
+    EXPECT_TRUE(StoredSettings::HasKey("sHorns"));
+    EXPECT_TRUE(log.Contains("sBusPrefs is malformed"));
 }

@@ -98,12 +98,14 @@ TEST_F(PlayerTest, MalformedJsonEndsTheLoadWithFalseKeepingWhatWasRead) {
     ASSERT_NE(player->busAccessory, nullptr);
     EXPECT_TRUE(player->busAccessory->accModels.empty());
 
-    // A broken settings record stops the load before the player is read.
+    // A broken settings record must not keep the money from being read: the first visit saves the
+    // player right after the load, and would store 0 over it.
+    StoredSettings::SetString("Accessories", "");
     StoredSettings::SetString("sHorns", "[1,");
     Player* other = NewPlayer();
-    EXPECT_FALSE(other->LoadFromPlayerPref());
-    EXPECT_EQ(other->cash, 0);
-    EXPECT_EQ(other->selectedBusID, "ZORVEK_SelectedBusId");
+    EXPECT_TRUE(other->LoadFromPlayerPref());
+    EXPECT_EQ(other->cash, 777);
+    EXPECT_EQ(other->selectedBusID, "JB-003");
 }
 
 TEST_F(PlayerTest, NameAndCashSaversStoreOnlyWhatTheyMay) {

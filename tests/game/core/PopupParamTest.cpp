@@ -8,11 +8,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/core/GameController.hpp"
-#include "support/GameFixture.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace {
 
-class PopupParamTest : public GameFixture {
+class PopupParamTest : public busgame::test::EngineFixture {
 protected:
     void SetUp() override {
         controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();

@@ -10,11 +10,11 @@
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/UIEvent.hpp"
-#include "support/GameFixture.hpp"
+#include "support/EngineFixture.hpp"
 
 namespace {
 
-class UIEventSideEffectsTest : public GameFixture {
+class UIEventSideEffectsTest : public busgame::test::EngineFixture {
 protected:
     void SetUp() override {
         engine::GameObject* object = engine::GameObject::Create("GameController");

@@ -1,0 +1,5 @@
+#include "game/core/ShaderWarm.hpp"
+
+#include "engine/render/Shader.hpp"
+
+void ShaderWarm::Start() { engine::Shader::WarmupAllShaders(); }
