@@ -152,35 +152,22 @@ void World::StartPending() {
     --walking_;
 }
 
-void World::CallFixedUpdate() {
+void World::CallStarted(void (Behaviour::*hook)()) {
     ++walking_;
+    // Behaviours added during the walk start next frame, so only the ones there now are called.
     const std::size_t count = behaviours_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) b->FixedUpdate();
+        if (b && b->started_ && b->enableDelivered_) (b->*hook)();
     }
     --walking_;
 }
 
-void World::CallUpdate() {
-    ++walking_;
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) b->Update();
-    }
-    --walking_;
-}
+void World::CallFixedUpdate() { CallStarted(&Behaviour::FixedUpdate); }
 
-void World::CallLateUpdate() {
-    ++walking_;
-    const std::size_t count = behaviours_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->enableDelivered_) b->LateUpdate();
-    }
-    --walking_;
-}
+void World::CallUpdate() { CallStarted(&Behaviour::Update); }
+
+void World::CallLateUpdate() { CallStarted(&Behaviour::LateUpdate); }
 
 void World::QueueDestroy(Object& object) {
     if (object.destroyQueued_) return;

@@ -72,6 +72,8 @@ private:
         std::vector<RefBase*> refs;
     };
 
+    /// Calls hook on every started, enabled behaviour present when the walk begins.
+    void CallStarted(void (Behaviour::*hook)());
     void WakePending(std::vector<Behaviour*> pending);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
