@@ -8,6 +8,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "engine/tween/Tweens.hpp"
 #include "game/bus/CameraFade.hpp"
 #include "game/bus/ZORVEKRigidbodyPause.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
@@ -57,6 +58,7 @@ GameController::~GameController() = default;
 GameController* GameController::Instance() { return instance; }
 
 void GameController::Awake() {
+    engine::Tweens::Init();
     if (instance == nullptr) {
         engine::DontDestroyOnLoad(&gameObject());
         instance = this;
