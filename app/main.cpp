@@ -1,29 +1,60 @@
 // busgame: the command-line runner of the bus game.
 #include <iostream>
+#include <map>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
 #include "app/PlayCommand.hpp"
+#include "app/SettingsCommand.hpp"
+
+namespace {
+// Flags both commands share: the storage folder, the seed and the services' answers.
+void AddSessionFlags(CLI::App& command, GameSession::Options& session, std::string& dataDir, std::uint32_t& seed,
+                     CLI::Option*& seedOption) {
+    command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
+    seedOption = command.add_option("--seed", seed, "Seed of the random generator");
+    command.add_option("--no-network", session.noNetworkSeconds, "No network for the first S seconds")
+        ->check(CLI::NonNegativeNumber);
+    static const std::map<std::string, bool> kAds{{"ready", true}, {"none", false}};
+    command.add_option("--ads", session.adsReady, "Whether advertisements are ready: ready or none")
+        ->transform(CLI::CheckedTransformer(kAds));
+    command.add_option("--remote", session.remoteValues, "A remote-configuration value KEY=VALUE (repeatable)");
+    command.add_flag("--realtime", session.realtime, "Pace frames to the wall clock");
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"busgame: a bus driving game, run headless"};
     app.require_subcommand(1);
 
-    PlayCommand::Options options;
-    std::string dataDir;
-    std::uint32_t seed = 0;
-    CLI::App* play = app.add_subcommand("play", "Boot the game, run the title flow and drive one career route");
-    play->add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
-    CLI::Option* seedOption = play->add_option("--seed", seed, "Seed of the random generator");
-    play->add_option("--seconds", options.seconds, "Seconds of game time to drive (default 10)")
+    PlayCommand::Options play;
+    std::string playDir;
+    std::uint32_t playSeed = 0;
+    CLI::Option* playSeedOption = nullptr;
+    CLI::App* playCommand =
+        app.add_subcommand("play", "Boot the game and play a career route through the interface");
+    AddSessionFlags(*playCommand, play.session, playDir, playSeed, playSeedOption);
+    playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
         ->check(CLI::NonNegativeNumber);
-    play->add_flag("--realtime", options.realtime, "Pace frames to the wall clock");
+
+    SettingsCommand::Options settings;
+    std::string settingsDir;
+    std::uint32_t settingsSeed = 0;
+    CLI::Option* settingsSeedOption = nullptr;
+    CLI::App* settingsCommand =
+        app.add_subcommand("settings", "Open the settings page, change it through its widgets and close it");
+    AddSessionFlags(*settingsCommand, settings.session, settingsDir, settingsSeed, settingsSeedOption);
+    settingsCommand->add_option("--set", settings.changes, "A change KEY=VALUE (repeatable)");
 
     CLI11_PARSE(app, argc, argv);
 
-    options.dataDir = dataDir;
-    if (*seedOption) {
-        options.seed = seed;
+    if (*playCommand) {
+        play.session.dataDir = playDir;
+        if (*playSeedOption) play.session.seed = playSeed;
+        return PlayCommand(play, std::cout).Run();
     }
-    return PlayCommand(options, std::cout).Run();
+    settings.session.dataDir = settingsDir;
+    if (*settingsSeedOption) settings.session.seed = settingsSeed;
+    return SettingsCommand(settings, std::cout).Run();
 }

@@ -1,4 +1,4 @@
-// The route the runner drives: two neighbouring catalogue cities laid out as the route map lays out a route.
+// The route the runner drives: catalogue cities laid out as the route map lays out a route.
 #pragma once
 
 #include <memory>
@@ -9,8 +9,8 @@
 
 class Database;
 
-/// A route of two neighbouring cities: the city ids in driving order, the tracks (the source city,
-/// the track scenes of the neighbour record in catalogue order, the destination city) and one
+/// A route through neighbouring cities: the city ids in driving order, the tracks (each city,
+/// with the track scenes of the neighbour record between two cities in catalogue order) and one
 /// minimap id per track.
 struct RouteChoice {
     std::vector<std::string> shortestPath;
@@ -20,4 +20,8 @@ struct RouteChoice {
     /// The route from the first catalogue city that has a neighbour to its first neighbour; none
     /// (empty lists) when no city has a neighbour in the catalogue.
     static RouteChoice FirstNeighbours(const Database& database);
+
+    /// The route through `cities` in driving order; none (empty lists) when a city is not in the
+    /// catalogue, two following cities are no neighbours, or fewer than two cities are given.
+    static RouteChoice Through(const std::vector<std::string>& cities);
 };

@@ -1,10 +1,13 @@
 #include "content/scenes/GameplayScene.hpp"
 
 #include "content/Content.hpp"
+#include "content/scenes/UiBuilder.hpp"
+#include "content/templates/InterfaceTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/TagManager.hpp"
+#include "game/core/TimeAds.hpp"
 #include "game/route/RouteSceneController.hpp"
 
 void GameplayScene::Register() {
@@ -22,4 +25,14 @@ void GameplayScene::Build(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<ZORVEKVehicleCameraController>();
+
+    engine::GameObject::Create("TimedAds")->AddComponent<TimeAds>();
+    BuildInterface();
+}
+
+void GameplayScene::BuildInterface() {
+    engine::GameObject* canvas = UiBuilder::Canvas("Interface");
+    InterfaceTemplates::BuildLoadingListener(*canvas);
+    InterfaceTemplates::BuildPopup(*canvas, nullptr);
+    InterfaceTemplates::BuildNotificationArea(*canvas);
 }

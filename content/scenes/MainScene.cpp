@@ -1,30 +1,56 @@
 #include "content/scenes/MainScene.hpp"
 
+#include <memory>
+
 #include "content/Content.hpp"
-#include "content/scenes/PlainMenuPage.hpp"
+#include "content/scenes/MenuPages.hpp"
+#include "content/scenes/ServiceObjects.hpp"
+#include "content/scenes/SettingsPage.hpp"
+#include "content/scenes/UiBuilder.hpp"
+#include "content/templates/InterfaceTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/bus/CameraPanRotation.hpp"
+#include "game/core/AdManager.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/HeaderMenu.hpp"
 #include "game/core/LoadingListener.hpp"
+#include "game/core/LogListener.hpp"
+#include "game/core/MainMenu.hpp"
 #include "game/core/Menus.hpp"
 #include "game/core/MenusHolder.hpp"
 #include "game/core/Player.hpp"
+#include "game/core/SettingsMenu.hpp"
 #include "game/core/ShaderWarm.hpp"
+#include "game/core/SideJobsDialog.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/garage/LoadBusModel.hpp"
+#include "game/world/RouteSelectionMenuV2.hpp"
+
+namespace {
+void Register(MenusHolder& holder, MenuController& page) {
+    auto model = std::make_shared<MenuModel>();
+    model->Id = page.MenuId;
+    model->Controller = &page;
+    holder.Menus.push_back(std::move(model));
+}
+}  // namespace
 
 void MainScene::Register() { engine::SceneManager::RegisterScene(content::kMainScene, &MainScene::Build); }
 
 void MainScene::Build(engine::Scene&) {
-    BuildGameController();
-    BuildTitleScreen();
+    const Database* database = BuildGameController();
+    // The services live for the whole run; the first visit of the menu scene brings them.
+    if (AdManager::instance == nullptr) {
+        ServiceObjects::Build();
+    }
+    BuildInterface(*database);
 }
 
-void MainScene::BuildGameController() {
+Database* MainScene::BuildGameController() {
     engine::GameObject* object = engine::GameObject::Create("GameController");
     auto* database = object->AddComponent<Database>();
     if (const auto text = engine::Resources::LoadText("data/catalogue")) {
@@ -40,29 +66,39 @@ void MainScene::BuildGameController() {
     controller->player = player;
     controller->uiControllerTemplate = content::kInterfaceTemplate;
     controller->todControllerTemplate = content::kDayNightTemplate;
+    return database;
 }
 
-void MainScene::BuildTitleScreen() {
-    engine::GameObject* menusObject = engine::GameObject::Create("Menus");
+void MainScene::BuildInterface(const Database& database) {
+    engine::GameObject* menusObject = UiBuilder::Canvas("Menus");
     auto* holder = menusObject->AddComponent<MenusHolder>();
     auto* menus = menusObject->AddComponent<Menus>();
+    engine::Transform* at = &menusObject->transform();
 
-    engine::GameObject* loadingObject = engine::GameObject::Create("LoadingListener", &menusObject->transform());
-    auto* loading = loadingObject->AddComponent<LoadingListener>();
-    engine::GameObject* streamer = engine::GameObject::Create("StreamerLoading", &loadingObject->transform());
-    streamer->SetActive(false);
-    loading->StreamerLoading = streamer;
+    HeaderMenu* header = MenuPages::BuildHeader(at, holder);
+    menus->headerMenu = header;
+    MainMenu* mainMenu = MenuPages::BuildMainMenu(at);
+    RouteSelectionMenuV2* routeSelection = MenuPages::BuildRouteSelection(at);
+    SettingsMenu* settings = SettingsPage::Build(at, database.steers);
+    SideJobsDialog* sideJobs = MenuPages::BuildSideJobs(at, header);
+    for (MenuController* page : {static_cast<MenuController*>(mainMenu), static_cast<MenuController*>(routeSelection),
+                                 static_cast<MenuController*>(settings), static_cast<MenuController*>(sideJobs)}) {
+        ::Register(*holder, *page);
+    }
+    InterfaceTemplates::BuildPopup(*menusObject, holder);
+    InterfaceTemplates::BuildNavigator(*menusObject, *holder);
+
+    LoadingListener* loading = InterfaceTemplates::BuildLoadingListener(*menusObject);
     menus->loadingListener = loading;
+    InterfaceTemplates::BuildNotificationArea(*menusObject);
+    menus->popupText = InterfaceTemplates::BuildPopupText(*menusObject);
+    engine::GameObject* logLine = UiBuilder::Panel("LogListener", at);
+    logLine->AddComponent<LogListener>()->Log = UiBuilder::Label("Log", &logLine->transform(), "");
 
-    engine::GameObject* mainMenu = engine::GameObject::Create("MainMenu", &menusObject->transform());
-    auto* page = mainMenu->AddComponent<PlainMenuPage>();
-    page->MenuId = "MainMenu";
-    mainMenu->SetActive(false);
-    auto model = std::make_shared<MenuModel>();
-    model->Id = page->MenuId;
-    model->Controller = page;
-    holder->Menus.push_back(model);
+    BuildTitleScreen(*menusObject);
+}
 
+void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     engine::GameObject* showroom = engine::GameObject::Create("ShowroomCamera");
     auto* pan = showroom->AddComponent<CameraPanRotation>();
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
@@ -71,8 +107,8 @@ void MainScene::BuildTitleScreen() {
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();
     auto* title = titleObject->AddComponent<TitleScreenController>();
-    title->menu = menus;
-    title->menuHolder = holder;
+    title->menu = menusObject.GetComponent<Menus>();
+    title->menuHolder = menusObject.GetComponent<MenusHolder>();
     title->LoadBus = previewLoader;
     title->rotateGarasi = pan;
 }

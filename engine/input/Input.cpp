@@ -1,5 +1,9 @@
 #include "engine/input/Input.hpp"
 
+#include <cassert>
+
+#include "engine/input/InputRig.hpp"
+
 namespace engine {
 namespace {
 
@@ -7,6 +11,9 @@ struct State {
     InputSource* source = nullptr;
     KeySet previous;
     KeySet current;
+    InputExtras extras;
+    InputAxes axes;
+    TouchTracker touches;
 };
 
 State& S() {
@@ -24,18 +31,54 @@ bool Input::GetKeyUp(KeyCode key) { return !S().current.test(Index(key)) && S().
 bool Input::anyKey() { return S().current.any(); }
 bool Input::anyKeyDown() { return (S().current & ~S().previous).any(); }
 
-float Input::GetAxis(std::string_view /*name*/) { return 0.0f; }
-float Input::GetAxisRaw(std::string_view /*name*/) { return 0.0f; }
+float Input::GetAxis(std::string_view name) {
+    const float platform = S().axes.Value(name);
+    if (const InputRig* rig = InputRig::active()) return rig->ReadAxis(name, platform).value_or(platform);
+    return platform;
+}
+
+float Input::GetAxisRaw(std::string_view name) {
+    const float platform = S().axes.RawValue(name);
+    if (const InputRig* rig = InputRig::active()) return rig->ReadAxis(name, platform).value_or(platform);
+    return platform;
+}
+
+InputAxes& Input::axes() { return S().axes; }
+
+int Input::touchCount() { return static_cast<int>(S().touches.touches().size()); }
+
+const Touch& Input::GetTouch(int index) {
+    assert(index >= 0 && index < touchCount() && "GetTouch: index out of range");
+    return S().touches.touches()[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::touches() { return S().touches.touches(); }
+
+Vector2 Input::mousePosition() { return S().extras.mousePosition; }
 
 void Input::SetSource(InputSource* source) { S().source = source; }
 InputSource* Input::source() { return S().source; }
 
-void Input::Poll() {
+void Input::Poll(float deltaTime) {
     State& s = S();
     s.previous = s.current;
-    s.current = s.source ? s.source->Poll() : KeySet{};
+    s.current = KeySet{};
+    s.extras = InputExtras{};
+    if (s.source) {
+        s.current = s.source->Poll();
+        s.source->PollExtras(s.extras);
+    }
+    if (InputRig* rig = InputRig::active()) {
+        rig->Update(deltaTime, s.extras.tiltAngle);
+        s.current |= rig->heldKeys();
+    }
+    s.axes.Update(s.current, s.extras, deltaTime);
+    s.touches.Update(s.extras.touches);
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+    InputRig::SetActive(nullptr);
+}
 
 }  // namespace engine

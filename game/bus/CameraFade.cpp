@@ -1,15 +1,17 @@
 #include "game/bus/CameraFade.hpp"
 
-#include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/math/Mathf.hpp"
+#include "engine/tween/Tweens.hpp"
 
 namespace {
 // Valid exactly while that component lives: set when it wakes, cleared when it is destroyed.
 CameraFade* mInstance = nullptr;
+
+constexpr int kOverlayLayer = 1;
+const engine::Color kOverlayTint{0.5f, 0.5f, 0.5f, 0.0f};
 }  // namespace
 
 CameraFade* CameraFade::Instance() {
@@ -31,35 +33,42 @@ void CameraFade::Awake() {
 
 void CameraFade::OnDestroy() {
     StopFade();
-    if (cameraFadeObj_) {
-        engine::Destroy(cameraFadeObj_.get());
+    if (cameraFadeObj) {
+        engine::Destroy(cameraFadeObj.get());
     }
     if (mInstance == this) {
         mInstance = nullptr;
     }
 }
 
-engine::GameObject* CameraFade::CameraFadeObj() { return Instance()->cameraFadeObj_.get(); }
+engine::Color CameraFade::OverlayTint() const { return overlayImage_ ? overlayImage_->color() : lastTint_; }
 
-engine::GameObject* CameraFade::CameraFadeAdd() {
+engine::GameObject* CameraFade::CameraFadeObj() { return Instance()->cameraFadeObj.get(); }
+
+engine::GameObject* CameraFade::CameraFadeAdd(std::shared_ptr<engine::Texture> texture) {
     CameraFade* fade = Instance();
-    if (fade->cameraFadeObj_) {
+    if (fade->cameraFadeObj) {
         return nullptr;
     }
     engine::GameObject* overlay = engine::GameObject::Create("CameraFadeOverlay");
-    overlay->SetLayer(1);
-    overlay->transform().SetPosition(
-        engine::Vector3(0.5f, 0.5f, static_cast<float>(Defaults::cameraFadeDepth)));
-    fade->cameraFadeObj_ = engine::Ref<engine::GameObject>(overlay);
-    fade->tint_ = engine::Color(0.5f, 0.5f, 0.5f, 0.0f);
+    overlay->SetLayer(kOverlayLayer);
+    overlay->transform().SetPosition(engine::Vector3(0.5f, 0.5f, static_cast<float>(Defaults::cameraFadeDepth)));
+    auto* image = overlay->AddComponent<engine::RawImage>();
+    image->texture = std::move(texture);
+    image->SetColor(kOverlayTint);
+    fade->cameraFadeObj = overlay;
+    fade->overlayImage_ = image;
+    fade->lastTint_ = kOverlayTint;
     return overlay;
 }
 
 void CameraFade::CameraFadeDestroy() {
     CameraFade* fade = Instance();
-    if (fade->cameraFadeObj_) {
-        engine::Destroy(fade->cameraFadeObj_.get());
-        fade->cameraFadeObj_ = {};
+    if (fade->cameraFadeObj) {
+        fade->lastTint_ = fade->OverlayTint();
+        engine::Destroy(fade->cameraFadeObj.get());
+        fade->cameraFadeObj = nullptr;
+        fade->overlayImage_ = nullptr;
     }
 }
 
@@ -68,7 +77,7 @@ void CameraFade::CameraFadeTo(float amount, float time, std::function<void()> on
                               bool ignoreTimeScale) {
     engine::Log::Info("CameraFadeTo");
     CameraFade* fade = Instance();
-    if (!fade->cameraFadeObj_) {
+    if (!fade->cameraFadeObj || !fade->overlayImage_) {
         engine::Log::Error(
             "Error: You must first add a camera fade object with CameraFadeAdd() before atttempting to use "
             "camera fading.");
@@ -77,44 +86,28 @@ void CameraFade::CameraFadeTo(float amount, float time, std::function<void()> on
     if (onStart) {
         onStart();
     }
-    fade->StopFade();
-    fade->fadeFrom_ = fade->tint_.a;
-    fade->fadeTo_ = amount;
-    fade->fadeTime_ = time;
-    fade->fadeIgnoreTimeScale_ = ignoreTimeScale;
-    fade->fadeOnComplete_ = std::move(onComplete);
-    fade->fadeOnUpdate_ = std::move(onUpdate);
-    fade->fading_ = true;
-    fade->tweening_ = fade->StartRoutine(fade->Fade());
+    if (fade->tweening && fade->tweening->IsActive()) {
+        fade->tweening->Kill(false);
+    }
+    engine::RawImage& image = *fade->overlayImage_;
+    auto tween = engine::DOFade(image, amount, time)->SetUpdate(ignoreTimeScale);
+    if (onUpdate) {
+        tween->OnUpdate([overlay = engine::Ref<engine::RawImage>(&image), onUpdate = std::move(onUpdate)] {
+            if (overlay) {
+                onUpdate(overlay->color().a);
+            }
+        });
+    }
+    if (onComplete) {
+        tween->OnComplete(std::move(onComplete));
+    }
+    fade->tweening = std::move(tween);
 }
 
 void CameraFade::StopFade() {
-    if (fading_) {
-        StopRoutine(tweening_);
-        fading_ = false;
+    if (tweening && tweening->IsActive()) {
+        tweening->OnUpdate(nullptr);
+        tweening->Kill(false);
     }
-    fadeOnComplete_ = {};
-    fadeOnUpdate_ = {};
-}
-
-engine::Routine CameraFade::Fade() {
-    // Linear in time; the fade steps once a frame, after the frame's clock has advanced.
-    float elapsed = 0.0f;
-    float progress = 0.0f;
-    while (progress < 1.0f) {
-        co_await engine::NextFrame();
-        elapsed += fadeIgnoreTimeScale_ ? engine::Time::unscaledDeltaTime() : engine::Time::deltaTime();
-        progress = fadeTime_ <= 0.0f ? 1.0f : std::min(1.0f, elapsed / fadeTime_);
-        tint_.a = fadeFrom_ + (fadeTo_ - fadeFrom_) * progress;
-        if (fadeOnUpdate_) {
-            fadeOnUpdate_(tint_.a);
-        }
-    }
-    fading_ = false;
-    // Moved out first: the callback may start the next fade, which replaces these members.
-    auto onComplete = std::move(fadeOnComplete_);
-    fadeOnUpdate_ = {};
-    if (onComplete) {
-        onComplete();
-    }
+    tweening = nullptr;
 }

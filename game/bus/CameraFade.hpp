@@ -2,17 +2,18 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/math/Color.hpp"
-#include "engine/math/Vector.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/RawImage.hpp"
 
-/// The scene's fade overlay: a plain opaque black picture laid over everything whose tint alpha
-/// is faded. There is at most one instance in use, reached through Instance(); it and its overlay
-/// go with their scene and the next use makes a new one.
+/// The scene's fade overlay: a raw-image widget laid over everything whose tint alpha is faded.
+/// There is at most one instance in use, reached through Instance(); it and its overlay go with
+/// their scene and the next use makes a new one.
 class CameraFade : public engine::Behaviour {
 public:
     struct Defaults {
@@ -26,39 +27,38 @@ public:
 
     /// The overlay, or null when none exists.
     static engine::GameObject* CameraFadeObj();
-    /// Creates the overlay (layer 1, at (0.5, 0.5, cameraFadeDepth), tint (0.5, 0.5, 0.5, 0)) and
-    /// returns it; returns null and changes nothing when an overlay already exists.
-    static engine::GameObject* CameraFadeAdd();
+    /// Creates the overlay (layer 1, at (0.5, 0.5, cameraFadeDepth), tint (0.5, 0.5, 0.5, 0)) showing
+    /// `texture`, and returns it; returns null and changes nothing when an overlay already exists.
+    /// Without a texture the overlay is a plain tinted rectangle: the engine has no texture type to
+    /// fill with opaque black yet.
+    static engine::GameObject* CameraFadeAdd(std::shared_ptr<engine::Texture> texture = nullptr);
     /// Destroys the overlay if there is one; a running fade is not stopped.
     static void CameraFadeDestroy();
     /// Fades the overlay's tint alpha from its current value to `amount` over `time` seconds, on
-    /// real time when `ignoreTimeScale`, else on game time. onStart runs at once; the fade started
-    /// before, if still running, is stopped without its onComplete. onUpdate gets the alpha after
-    /// every step. Without an overlay it logs an error and does nothing else.
+    /// real time when `ignoreTimeScale`, else on game time, with the tweening library's default ease.
+    /// onStart runs at once; the fade started before, if still running, is stopped without its
+    /// onComplete. onUpdate gets the alpha after every step. Without an overlay it logs an error and
+    /// does nothing else.
     static void CameraFadeTo(float amount, float time, std::function<void()> onStart = {},
                              std::function<void()> onComplete = {}, std::function<void(float)> onUpdate = {},
                              bool ignoreTimeScale = false);
 
-    /// The overlay's tint; only its alpha changes after the overlay is made.
-    const engine::Color& OverlayTint() const { return tint_; }
-    /// A fade is running.
-    bool IsFading() const { return fading_; }
+    /// The overlay's tint (only its alpha changes after the overlay is made); the last tint when
+    /// the overlay is gone.
+    engine::Color OverlayTint() const;
+    /// The overlay widget, or null.
+    engine::RawImage* OverlayImage() const { return overlayImage_.get(); }
+    /// The fade started last is still running.
+    bool IsFading() const { return tweening && tweening->IsActive(); }
 
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine Fade();
     void StopFade();
 
-    engine::Ref<engine::GameObject> cameraFadeObj_;
-    engine::Color tint_{0.5f, 0.5f, 0.5f, 0.0f};
-    engine::RoutineHandle tweening_;
-    bool fading_ = false;
-    float fadeFrom_ = 0.0f;
-    float fadeTo_ = 0.0f;
-    float fadeTime_ = 0.0f;
-    bool fadeIgnoreTimeScale_ = false;
-    std::function<void()> fadeOnComplete_;
-    std::function<void(float)> fadeOnUpdate_;
+    engine::Ref<engine::GameObject> cameraFadeObj;
+    engine::Ref<engine::RawImage> overlayImage_;
+    engine::Color lastTint_{0.5f, 0.5f, 0.5f, 0.0f};
+    std::shared_ptr<engine::Tween> tweening;
 };

@@ -4,22 +4,23 @@
 #include <string>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
 
 class MenusHolder;
 
 /// A menu page: a component on the page's root object. Show and Hide as a rule activate and
-/// deactivate that object.
+/// deactivate that object; Show also binds the holder's navigator button when the page needs it.
 class MenuController : public engine::Behaviour {
 public:
-    /// The page's key in its holder.
+    /// The page's key in its holder. A page with an empty id is skipped by the automatic search.
     std::string MenuId;
-    /// Never pushed on or removed from the back stack.
+    /// Never pushed on or removed from the back stack (showing it still hides the top page
+    /// unless DontHideOther).
     bool StaticMenu = false;
     /// Showing this page does not hide the page beneath it.
     bool DontHideOther = false;
-    /// The holder that registered the page; null for a page outside any holder. Lives in the
-    /// same scene as the page.
-    MenusHolder* Holder = nullptr;
+    /// The holder that registered the page; empty for a page outside any holder.
+    engine::Ref<MenusHolder> Holder;
     /// For the page's own use; the framework neither reads nor writes it.
     bool isShow = false;
 
@@ -30,5 +31,8 @@ public:
     virtual void Show() = 0;
     virtual void Hide() = 0;
 
-    void SetHolder(MenusHolder* holder) { Holder = holder; }
+    void SetHolder(MenusHolder* holder);
+    /// Closes this page through its holder (`Holder->Finish(MenuId)`); a page without a holder
+    /// only deactivates its own object.
+    void Finish();
 };

@@ -8,7 +8,13 @@
 #include "engine/core/Transform.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/core/AdManager.hpp"
 #include "game/core/Database.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/MenusHolder.hpp"
+#include "game/core/Popups.hpp"
+#include "game/core/UIEvent.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
@@ -33,6 +39,31 @@ bool PositionBeyondLastExit(RouteSceneController& sceneControl, engine::Vector3&
     }
     position = gate->position + gate->portal->transform().forward() * kGateClearance;
     return true;
+}
+
+void ShowBanner(bool show) {
+    if (AdManager* ads = AdManager::instance) {
+        show ? ads->ShowBigBanner() : ads->HideBigBanner();
+    }
+}
+
+/// The title screen's menu holder goes back one page.
+void MenuGoback() {
+    TitleScreenController* title = TitleScreenController::Instance();
+    if (title != nullptr && title->menuHolder) {
+        title->menuHolder->Goback();
+    }
+}
+
+void MenuGobackAndHideBanner() {
+    MenuGoback();
+    ShowBanner(false);
+}
+
+/// A popup button as the saved-career popups make them: leaves the game state, normal size,
+/// default colour, no image, translated label.
+PopupAction CareerButton(const std::string& key, std::function<void()> action) {
+    return PopupAction(key, std::move(action), false, false, std::nullopt, std::nullopt, true);
 }
 
 template <class Record>
@@ -91,8 +122,11 @@ void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* 
     if (GameController* controller = GameController::Instance(); controller && controller->player) {
         _lastState.vehicleId = controller->player->selectedBusID;
     }
-    // The fuel level and the speed figures come from the bus's control state machine and speed
-    // sampler; the sample buses carry neither yet, so those fields keep their values.
+    if (const auto* machine = bus->GetComponent<MachineController>()) {
+        _lastFuel = machine->FuelLevel();
+    }
+    // The top and average speeds come from the bus's speed sampler, which the buses do not carry
+    // yet; until then those fields keep their values.
     const float sinceLoad = engine::Time::timeSinceLevelLoad();
     if (_lastState.travelDur == JsonDatabase::GameplayData::EMPTY_FLOAT) {
         _lastState.travelDur = sinceLoad;
@@ -143,6 +177,38 @@ void GameMode::SaveState() {
 
 void GameMode::SaveRoute() { Save(_routeKey); }
 
+void GameMode::ShowContinueGamePopup() {
+    if (IsFinished()) {
+        return;
+    }
+    auto param = std::make_shared<PopupParam>();
+    param->mode = PopupMode::Notification;
+    param->title = "fbwarning_title";
+    param->message = popupNotice;
+    param->actions.push_back(CareerButton("popup_contCareer", [this] {
+        if (OnContinue) {
+            OnContinue();
+        }
+    }));
+    param->actions.push_back(CareerButton("popup_restartCareer", [this] { ShowConfirm(); }));
+    param->showCloseButton = true;
+    param->closeAction = MenuGobackAndHideBanner;
+    EventManager::TriggerEvent(UIEvent::ShowPopup(param));
+    ShowBanner(true);
+}
+
+void GameMode::ShowConfirm() {
+    auto param = std::make_shared<PopupParam>();
+    param->mode = PopupMode::Notification;
+    param->title = "confirmationdialogue_areyousure";
+    param->message = "popup_resethistory";
+    param->actions.push_back(CareerButton("popup_yes", [this] { ResetState(); }));
+    param->actions.push_back(CareerButton("popup_no", MenuGobackAndHideBanner));
+    param->showCloseButton = true;
+    param->closeAction = MenuGobackAndHideBanner;
+    EventManager::TriggerEvent(UIEvent::ShowPopup(param));
+}
+
 void GameMode::ResetState() {
     for (const std::string* key : {&_fuelKey, &_routeKey, &_stateKey, &_rainKey}) {
         engine::StoredSettings::DeleteKey(*key);
@@ -151,6 +217,7 @@ void GameMode::ResetState() {
     _lastRoute.Reset();
     _lastState.Reset();
     _lastRainData.Reset();
+    ShowBanner(false);
 }
 
 void GameMode::StartGame(bool, std::function<void()>, std::function<void()>) {}
@@ -243,6 +310,17 @@ void CareerMode::Save(const std::string& key) {
 void CareerMode::SaveState() {
     GameMode::SaveState();
     Save(_passengerDataKey);
+}
+
+void CareerMode::ShowContinueGamePopup() {
+    const GameController* controller = GameController::Instance();
+    const std::string selected =
+        controller != nullptr && controller->player != nullptr ? controller->player->selectedBusID : std::string();
+    if (!_lastState.vehicleId.empty() && _lastState.vehicleId != selected) {
+        Popups::ResetCareerAsAnotherModVehicleSwitched([this] { ShowConfirm(); }, MenuGoback);
+        return;
+    }
+    GameMode::ShowContinueGamePopup();
 }
 
 void CareerMode::ResetState() {

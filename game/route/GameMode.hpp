@@ -73,7 +73,10 @@ public:
     virtual void Save(const std::string& key);
     /// Saves the fuel, state and rain keys in this order.
     virtual void SaveState();
-    /// Deletes the saved career and resets the records.
+    /// With a saved career, raises the continue popup ("popup_contCareer" runs OnContinue,
+    /// "popup_restartCareer" asks ShowConfirm) and shows the banner; nothing otherwise.
+    virtual void ShowContinueGamePopup();
+    /// Deletes the saved career, resets the records and hides the banner.
     virtual void ResetState();
     /// Starts a route; the base does nothing.
     virtual void StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError);
@@ -83,6 +86,9 @@ public:
     virtual bool IsPayCrane() { return true; }
 
     void SaveRoute();
+    /// Raises the restart confirmation: "popup_yes" runs ResetState, "popup_no" and the close
+    /// cross go back one menu page and hide the banner.
+    void ShowConfirm();
     /// Copies the route scene controller's route and gate history into the route record.
     void SetRoute(RouteSceneController* sceneControl);
     /// Copies the rain scheduler's state into the weather record.
@@ -103,6 +109,9 @@ public:
                   PassengerController* passengerController) override;
     void Save(const std::string& key) override;
     void SaveState() override;
+    /// When the saved career was driven with another bus than the selected one, offers to reset it
+    /// instead; otherwise the base popup.
+    void ShowContinueGamePopup() override;
     void ResetState() override;
     /// Hands the start to the title screen's StartCareerMode.
     void StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError) override;

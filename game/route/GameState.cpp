@@ -4,7 +4,10 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/bus/VehicleStateEngine.hpp"
 #include "game/bus/ZORVEKRigidbodyPause.hpp"
+#include "game/core/AdManager.hpp"
 #include "game/core/RemoteConfigManager.hpp"
 #include "game/route/UIController.hpp"
 
@@ -64,7 +67,8 @@ void GameState::ShowDrivingControls(UIController* uiControl, bool show) {
     }
 }
 
-// The audio steps of the states wait for the audio module; the banner for the advertising facade.
+// The engine has no audio module yet, so the states' audio steps (resume in not started and going,
+// pause in loading and paused) have nothing to act on.
 
 void NotStarted::Enter(UIController*, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(1.0f);
@@ -85,17 +89,27 @@ GameState* OnLoading::Back() {
     return GameState::Back();
 }
 
-void OnGoing::Enter(UIController* uiControl, ZORVEKRigidbodyPause*) {
+void OnGoing::Enter(UIController* uiControl, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(1.0f);
     ShowDrivingControls(uiControl, true);
-    // The body is released only once the bus's control state machine reports its engine running;
-    // until that machine exists the body stays as it is.
+    // With the engine off the body stays as it is; the engine start sequence releases it.
+    if (rigidbodyPause != nullptr) {
+        const auto* machine = rigidbodyPause->GetComponent<MachineController>();
+        if (machine != nullptr && machine->engineState() == VehicleState::ENGINE_ON) {
+            rigidbodyPause->pause = false;
+        }
+    }
     PushMe();
 }
 
 void OnPaused::Enter(UIController* uiControl, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(0.0f);
     Freeze(rigidbodyPause);
-    ShowDrivingControls(uiControl, false);
+    if (uiControl != nullptr) {
+        ShowDrivingControls(uiControl, false);
+        if (AdManager::instance != nullptr) {
+            AdManager::instance->ShowBigBanner();
+        }
+    }
     PushMe();
 }

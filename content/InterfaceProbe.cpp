@@ -1,0 +1,153 @@
+#include "content/InterfaceProbe.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/UiDump.hpp"
+#include "game/core/AdManager.hpp"
+#include "game/core/HeaderMenu.hpp"
+#include "game/core/InfoAreaController.hpp"
+#include "game/core/LoadingListener.hpp"
+#include "game/core/MenuController.hpp"
+#include "game/core/Popup.hpp"
+#include "game/core/RemoteConfigManager.hpp"
+
+namespace {
+constexpr int kBarCells = 10;
+
+bool IsUp(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+std::vector<std::string> Lines(const engine::GameObject& root) { return engine::UiDump::VisibleText(root); }
+
+const char* LoadingName(LoadingMode mode) {
+    switch (mode) {
+        case LoadingMode::Plain: return "Plain";
+        case LoadingMode::Text: return "Text";
+        case LoadingMode::PlainTransparent: return "PlainTransparent";
+    }
+    return "?";
+}
+
+void AddLoading(std::vector<InterfaceProbe::Section>& out) {
+    for (LoadingListener* listener : engine::FindObjectsOfType<LoadingListener>()) {
+        // The bar is drawn once its run has displayed a value.
+        if (listener->IsFullScreenShown() && listener->DisplayedProgress()) {
+            out.push_back({"loading bar", {InterfaceProbe::ProgressBar(*listener->DisplayedProgress(),
+                                                                       listener->FullScreenText())}});
+        }
+        if (const auto mode = listener->ShownLoading()) {
+            std::vector<std::string> lines{LoadingName(*mode)};
+            if (*mode == LoadingMode::Text && listener->TextLoading) {
+                const auto texts = Lines(*listener->TextLoading);
+                lines.insert(lines.end(), texts.begin(), texts.end());
+            }
+            out.push_back({"loading overlay", std::move(lines)});
+        }
+        if (IsUp(listener->StreamerLoading)) {
+            out.push_back({"streaming", {"loading the route"}});
+        }
+    }
+}
+
+void AddServices(std::vector<InterfaceProbe::Section>& out) {
+    if (AdManager::instance != nullptr && IsUp(AdManager::instance->LoadingAds)) {
+        out.push_back({"advertisement", Lines(*AdManager::instance->LoadingAds)});
+    }
+    for (RemoteConfigManager* remote : engine::FindObjectsOfType<RemoteConfigManager>()) {
+        if (IsUp(remote->NetworkPanel)) {
+            out.push_back({"network", Lines(*remote->NetworkPanel)});
+        }
+    }
+}
+
+void AddPages(std::vector<InterfaceProbe::Section>& out) {
+    std::vector<InterfaceProbe::Section> popups;
+    for (MenuController* page : engine::FindObjectsOfType<MenuController>()) {
+        const engine::GameObject& object = page->gameObject();
+        if (dynamic_cast<HeaderMenu*>(page) != nullptr) {
+            out.push_back({"header", Lines(object)});
+        } else if (dynamic_cast<Popup*>(page) != nullptr) {
+            popups.push_back({"popup", Lines(object)});
+        } else {
+            out.push_back({"page " + page->MenuId, Lines(object)});
+        }
+    }
+    out.insert(out.end(), popups.begin(), popups.end());
+}
+
+void AddNotifications(std::vector<InterfaceProbe::Section>& out) {
+    for (InfoAreaController* area : engine::FindObjectsOfType<InfoAreaController>()) {
+        if (area->IsShown() && area->targetRect) {
+            out.push_back({"notification", Lines(area->targetRect->gameObject())});
+        }
+    }
+}
+
+engine::Button* FindIn(const engine::GameObject& root, std::string_view label) {
+    engine::Button* button = engine::UiDump::FindButton(root, label);
+    return button != nullptr && button->CanBeOperated() ? button : nullptr;
+}
+}  // namespace
+
+std::vector<InterfaceProbe::Section> InterfaceProbe::Sections() {
+    std::vector<Section> out;
+    AddLoading(out);
+    AddServices(out);
+    AddPages(out);
+    AddNotifications(out);
+    return out;
+}
+
+InterfaceProbe::Section InterfaceProbe::Find(std::string_view key) {
+    for (Section& section : Sections()) {
+        if (section.key == key) {
+            return section;
+        }
+    }
+    return {};
+}
+
+bool InterfaceProbe::IsFullScreenLoading() {
+    for (const LoadingListener* listener : engine::FindObjectsOfType<LoadingListener>()) {
+        if (listener->IsFullScreenShown()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InterfaceProbe::Press(std::string_view label) {
+    for (Popup* popup : engine::FindObjectsOfType<Popup>()) {
+        if (engine::Button* button = FindIn(popup->gameObject(), label)) {
+            return button->Click();
+        }
+    }
+    for (int index = 0; index < engine::SceneManager::sceneCount(); ++index) {
+        engine::Scene* scene = engine::SceneManager::GetSceneAt(index);
+        if (scene == nullptr) {
+            continue;
+        }
+        for (engine::GameObject* root : scene->GetRootGameObjects()) {
+            if (engine::Button* button = FindIn(*root, label)) {
+                return button->Click();
+            }
+        }
+    }
+    return false;
+}
+
+std::string InterfaceProbe::ProgressBar(float percent, const std::string& message) {
+    const float shown = std::clamp(percent, 0.0f, 100.0f);
+    const int whole = static_cast<int>(std::floor(shown));
+    const int cells = std::min(kBarCells, whole / kBarCells);
+    std::string bar = "[" + std::string(static_cast<std::size_t>(cells), '#') +
+                      std::string(static_cast<std::size_t>(kBarCells - cells), '.') + "] " + std::to_string(whole) +
+                      "%";
+    if (!message.empty()) {
+        bar += " " + message;
+    }
+    return bar;
+}

@@ -1,0 +1,177 @@
+// The physics world of one engine: Bullet objects for the colliders and bodies, syncing, stepping.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Ref.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/math/Vector.hpp"
+
+class btCollisionObject;
+class btCollisionShape;
+class btCompoundShape;
+class btDiscreteDynamicsWorld;
+class btRigidBody;
+class btStridingMeshInterface;
+
+namespace engine {
+
+class Collider;
+class ContactTracker;
+class Engine;
+class Rigidbody;
+
+namespace physics_detail {
+
+struct BodyEntry;
+
+/// The simulation's side of a collider. A participating collider is either a part of its body's compound
+/// (solid, with a Rigidbody) or an object of its own (static solid, or any trigger).
+struct ColliderEntry {
+    Collider* collider = nullptr;
+    Ref<Collider> ref;
+    int id = 0;  ///< unique within the world, never reused: pair keys
+    btCollisionShape* shape = nullptr;
+    btStridingMeshInterface* mesh = nullptr;
+    btCollisionObject* object = nullptr;  ///< own object, while standalone
+    BodyEntry* body = nullptr;            ///< owning body, while a compound part
+    BodyEntry* attachedBody = nullptr;    ///< the body it moves with (also for triggers), as last synced
+    int childIndex = -1;
+    /// Counts changes of how the collider takes part (in or out, trigger or solid, body, layer, shape):
+    /// a contact pair remembers it, and a pair whose side changed is dropped without Exit.
+    int generation = 0;
+    bool participating = false;
+    bool trigger = false;
+    int layer = 0;
+    std::uint32_t builtRevision = 0;
+    bool built = false;
+    bool builtAsHull = false;
+    Vector3 builtScale = Vector3::one();
+    Vector3 poseSet = Vector3::zero();  ///< world pose last given to the own object
+    Quaternion rotationSet = Quaternion::identity();
+    Vector3 localPos = Vector3::zero();  ///< pose in the body's frame, while a compound part
+    Quaternion localRot = Quaternion::identity();
+    double volume = 0.0;
+    Vector3 localCenter = Vector3::zero();  ///< shape centre in the body object's frame, for the centre of mass
+};
+
+/// The simulation's side of a Rigidbody.
+struct BodyEntry {
+    Rigidbody* rigidbody = nullptr;
+    Ref<Rigidbody> ref;
+    btRigidBody* body = nullptr;
+    btCompoundShape* compound = nullptr;
+    btCollisionShape* emptyShape = nullptr;
+    std::vector<ColliderEntry*> parts;
+    bool inWorld = false;
+    bool partsDirty = true;
+    int layer = 0;
+    Vector3 centerOfMass = Vector3::zero();  ///< in the object's frame, as the body was built
+    bool poseWritten = false;                ///< the Transform holds writtenPos/Rot from the simulation
+    Vector3 writtenPos = Vector3::zero();
+    Quaternion writtenRot = Quaternion::identity();
+    bool hasMovePosition = false;
+    bool hasMoveRotation = false;
+    Vector3 movePosition = Vector3::zero();
+    Quaternion moveRotation = Quaternion::identity();
+};
+
+}  // namespace physics_detail
+
+/// One per engine, made on first use and ended with the engine (the engine's physics step hook owns it).
+/// Components register themselves when made and leave when destroyed; each step first brings the Bullet
+/// objects in line with the components (active state, trigger flag, shape, layer, Transform), steps, writes
+/// dynamic bodies back into their Transforms and then delivers trigger and collision events.
+class PhysicsWorld {
+public:
+    /// The current engine's world, made and hooked to the engine when there is none.
+    static PhysicsWorld& Current();
+    /// The current engine's world, or nullptr when none was made (or no engine runs).
+    static PhysicsWorld* TryCurrent();
+    static void Install(Engine& engine);
+
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void Register(Collider& collider);
+    void Unregister(Collider& collider);
+    void Register(Rigidbody& rigidbody);
+    void Unregister(Rigidbody& rigidbody);
+
+    /// Brings the Bullet objects in line with the components and Transforms (no stepping).
+    void Sync();
+    /// One fixed step of dt seconds: sync, drag and moves, Bullet step, Transforms, events.
+    void Step(float dt);
+    /// Builds the body of a Rigidbody now when it has none yet.
+    physics_detail::BodyEntry* EnsureBody(Rigidbody& rigidbody);
+    /// Applies a change of the kinematic flag or mass to a built body.
+    void RefreshBodyType(physics_detail::BodyEntry& entry);
+
+    btDiscreteDynamicsWorld& bullet();
+    /// The collider behind a Bullet object and compound child index (see BulletBridge.hpp).
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    physics_detail::ColliderEntry* EntryOf(const btCollisionObject* object, int childIndex) const;
+
+    bool LayersCollide(int a, int b) const;
+    void SetLayersIgnored(int a, int b, bool ignore);
+    Vector3 gravity() const;
+    void SetGravity(Vector3 gravity);
+    bool queriesHitTriggers() const { return queriesHitTriggers_; }
+    void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+    int AddStepListener(bool before, std::function<void(float)> listener);
+    void RemoveStepListener(int id);
+
+private:
+    struct Bullet;
+    struct Listener {
+        int id;
+        bool before;
+        std::function<void(float)> fn;
+    };
+
+    void SyncAll(bool stepping);
+    void SyncCollider(physics_detail::ColliderEntry& entry);
+    void SyncBody(physics_detail::BodyEntry& entry);
+    void CreateBody(physics_detail::BodyEntry& entry);
+    void RefreshMass(physics_detail::BodyEntry& entry);
+    void ComputeLocalPose(physics_detail::ColliderEntry& part, const physics_detail::BodyEntry& body) const;
+    void RebuildCompound(physics_detail::BodyEntry& entry);
+    void UpdateCompoundPoses(physics_detail::BodyEntry& entry);
+    void Detach(physics_detail::ColliderEntry& entry);
+    void AddStandalone(physics_detail::ColliderEntry& entry);
+    void RemoveBody(physics_detail::BodyEntry& entry);
+    void AddBody(physics_detail::BodyEntry& entry);
+    void PlaceBodyFromTransform(physics_detail::BodyEntry& entry, bool force, bool stepping);
+    void UpdateAabb(btCollisionObject* object);
+    void ApplyDrag(float dt);
+    void WriteBack();
+    void RunListeners(bool before, float dt);
+    physics_detail::BodyEntry* BodyFor(Rigidbody* rigidbody);
+    void FreeRetired();
+    void RefilterAll();
+
+    std::unique_ptr<Bullet> bt_;
+    std::unique_ptr<ContactTracker> contacts_;
+    std::vector<std::unique_ptr<physics_detail::ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<physics_detail::BodyEntry>> bodies_;
+    std::array<std::uint32_t, 32> ignoredLayers_{};  ///< bit b of row a: layers a and b do not collide
+    bool queriesHitTriggers_ = true;
+    bool filterChanged_ = false;
+    bool stepping_ = false;
+    int nextColliderId_ = 1;
+    int nextListenerId_ = 1;
+    std::vector<Listener> listeners_;
+    /// Shapes replaced during a sync, deleted once no Bullet object can still refer to them.
+    std::vector<btCollisionShape*> retiredShapes_;
+    std::vector<btStridingMeshInterface*> retiredMeshes_;
+    Engine* owner_ = nullptr;
+};
+
+}  // namespace engine

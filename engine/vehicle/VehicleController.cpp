@@ -1,0 +1,463 @@
+#include "engine/vehicle/VehicleController.hpp"
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/physics/BulletBridge.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine {
+namespace {
+
+constexpr float kGravity = 9.81f;
+/// Bullet's friction slip is a friction coefficient; this is the tyre's on hard ground.
+constexpr float kBaseTireGrip = 1.5f;
+/// New contacts whose approach speed is below this are touches, not impacts (m/s).
+constexpr float kImpactMinSpeed = 0.05f;
+/// Below this ground speed (m/s) and yaw rate (rad/s) an undriven vehicle on all its wheels stands still.
+constexpr float kRestSpeed = 0.1f;
+
+btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
+Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+/// The wheel rays: they skip the vehicle's own body and every object that does not respond to contacts
+/// (triggers), keep Bullet's collision filters, and remember which collider each wheel stands on.
+class WheelRaycaster final : public btVehicleRaycaster {
+public:
+    struct Hit {
+        Ref<Collider> collider;
+    };
+
+    WheelRaycaster(btDynamicsWorld& world, const btRigidBody& chassis) : world_(world), chassis_(chassis) {}
+
+    void BeginStep(std::vector<bool> wheelEnabled) {
+        enabled_ = std::move(wheelEnabled);
+        hits_.assign(enabled_.size(), Hit{});
+        next_ = 0;
+    }
+    const Hit& hit(std::size_t wheel) const { return hits_[wheel]; }
+
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        // The vehicle casts once per wheel per step, in wheel order.
+        const std::size_t wheel = enabled_.empty() ? 0 : next_++ % enabled_.size();
+        if (wheel >= enabled_.size() || !enabled_[wheel]) return nullptr;
+        Callback cb(from, to, &chassis_);
+        cb.m_collisionFilterGroup = chassis_.getBroadphaseHandle()->m_collisionFilterGroup;
+        cb.m_collisionFilterMask = chassis_.getBroadphaseHandle()->m_collisionFilterMask;
+        world_.rayTest(from, to, cb);
+        if (!cb.hasHit()) return nullptr;
+        result.m_hitPointInWorld = cb.m_hitPointWorld;
+        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+        result.m_distFraction = cb.m_closestHitFraction;
+        hits_[wheel].collider = Ref<Collider>(bullet::ColliderOf(cb.m_collisionObject, cb.childIndex));
+        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+    }
+
+private:
+    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
+        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+            : ClosestRayResultCallback(from, to), self_(self) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (object == self_ || !object->hasContactResponse()) return false;
+            return ClosestRayResultCallback::needsCollision(proxy);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray, bool normalInWorld) override {
+            childIndex = ray.m_localShapeInfo && ray.m_localShapeInfo->m_shapePart == -1
+                             ? ray.m_localShapeInfo->m_triangleIndex
+                             : -1;
+            return ClosestRayResultCallback::addSingleResult(ray, normalInWorld);
+        }
+        const btCollisionObject* self_;
+        int childIndex = -1;
+    };
+
+    btDynamicsWorld& world_;
+    const btRigidBody& chassis_;
+    std::vector<bool> enabled_;
+    std::vector<Hit> hits_;
+    std::size_t next_ = 0;
+};
+
+bool IsHard(const Collider* collider) {
+    const GroundMaterial* material = GroundMaterial::Of(collider);
+    return !material || material->surfaceType == SurfaceType::Hard;
+}
+
+/// The chassis's contacts of one step: new ones met fast enough are impacts, lasting ones drags. Positions
+/// and velocities are summed in the chassis's frame.
+struct ContactSums {
+    Vector3 impactPos, impactVel, dragPos, dragVel;
+    int impacts = 0;
+    int drags = 0;
+    bool impactHard = false;
+    bool dragHard = false;
+
+    void Add(const btRigidBody& chassis, const btVector3& velocityBefore, const btVector3& angularBefore,
+             const btCollisionObject& other, const btManifoldPoint& pt, bool chassisIsA) {
+        if (pt.getDistance() > 0.01f) return;
+        const btTransform& com = chassis.getCenterOfMassTransform();
+        const btVector3 point = chassisIsA ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB();
+        // Bullet's normal points from B to A; this one points from the chassis out.
+        const btVector3 normal = chassisIsA ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+        const btRigidBody* otherBody = btRigidBody::upcast(&other);
+        btVector3 otherVel(0, 0, 0);
+        if (otherBody) otherVel = otherBody->getVelocityInLocalPoint(point - otherBody->getCenterOfMassPosition());
+        const bool hard = IsHard(bullet::ColliderOf(&other, chassisIsA ? pt.m_index1 : pt.m_index0));
+        const btVector3 arm = point - chassis.getCenterOfMassPosition();
+        if (pt.getLifeTime() <= 1) {
+            // The approach speed is the one before the step: the solver has already stopped it.
+            const btVector3 before = velocityBefore + angularBefore.cross(arm) - otherVel;
+            if (before.dot(normal) < kImpactMinSpeed) return;
+            impactPos += FromBt(com.invXform(point));
+            impactVel += FromBt(com.getBasis().transpose() * before);
+            impactHard = impactHard || hard;
+            ++impacts;
+            return;
+        }
+        btVector3 rel = chassis.getVelocityInLocalPoint(arm) - otherVel;
+        rel -= normal * rel.dot(normal);
+        dragPos += FromBt(com.invXform(point));
+        dragVel += FromBt(com.getBasis().transpose() * rel);
+        dragHard = dragHard || hard;
+        ++drags;
+    }
+};
+
+}  // namespace
+
+struct VehicleController::Impl {
+    int beforeId = -1;
+    int afterId = -1;
+    Ref<Rigidbody> rigidbody;
+    btRigidBody* chassis = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster;
+    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::vector<Ref<WheelCollider>> builtWheels;
+    btVector3 velocityBeforeStep{0, 0, 0};
+    btVector3 angularVelocityBeforeStep{0, 0, 0};
+
+    void RemoveVehicle() {
+        // The body may sleep again once no vehicle holds it up; only while it still exists.
+        if (vehicle && rigidbody && chassis) chassis->forceActivationState(ACTIVE_TAG);
+        vehicle.reset();
+        raycaster.reset();
+        chassis = nullptr;
+        builtWheels.clear();
+    }
+};
+
+VehicleController::VehicleController() : impl_(std::make_unique<Impl>()) {}
+
+// A copy takes the authored settings and wheels; its simulation starts anew.
+VehicleController::VehicleController(const VehicleController& other)
+    : Behaviour(other),
+      wheels(other.wheels),
+      steerInput(other.steerInput),
+      throttleInput(other.throttleInput),
+      brakeInput(other.brakeInput),
+      handbrakeInput(other.handbrakeInput),
+      maxSteerAngle(other.maxSteerAngle),
+      maxDriveForce(other.maxDriveForce),
+      maxSpeedForward(other.maxSpeedForward),
+      maxSpeedReverse(other.maxSpeedReverse),
+      maxBrakeForce(other.maxBrakeForce),
+      rollingResistance(other.rollingResistance),
+      tireFriction(other.tireFriction),
+      antiRoll(other.antiRoll),
+      processContacts(other.processContacts),
+      resetHeight(other.resetHeight),
+      impl_(std::make_unique<Impl>()) {}
+
+VehicleController::~VehicleController() = default;
+
+void VehicleController::OnEnable() {
+    if (impl_->beforeId < 0) impl_->beforeId = bullet::AddBeforeStep([this](float dt) { BeforeStep(dt); });
+    if (impl_->afterId < 0) impl_->afterId = bullet::AddAfterStep([this](float dt) { AfterStep(dt); });
+}
+
+void VehicleController::OnDisable() {
+    if (impl_->beforeId >= 0) bullet::RemoveStepListener(impl_->beforeId);
+    if (impl_->afterId >= 0) bullet::RemoveStepListener(impl_->afterId);
+    impl_->beforeId = impl_->afterId = -1;
+    impl_->RemoveVehicle();
+    for (WheelData& data : wheelData_) {
+        data.grounded = false;
+        data.groundCollider = nullptr;
+        data.groundMaterial.reset();
+        data.suspensionForce = 0.0f;
+        data.tireSlip = Vector2::zero();
+        data.combinedTireSlip = 0.0f;
+    }
+}
+
+void VehicleController::OnDestroy() { OnDisable(); }
+
+float VehicleController::speed() const {
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    return body ? Vector3::Dot(body->velocity(), transform().forward()) : 0.0f;
+}
+
+void VehicleController::ResetVehicle() {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    const float yaw = transform().eulerAngles().y;
+    const Vector3 position = transform().position() + Vector3::up() * resetHeight;
+    const Quaternion upright = Quaternion::Euler(0.0f, yaw, 0.0f);
+    if (body) {
+        body->SetPosition(position);
+        body->SetRotation(upright);
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    } else {
+        transform().SetPositionAndRotation(position, upright);
+    }
+}
+
+void VehicleController::SetVehicleEnabled(bool enabled) {
+    for (VehicleWheel& wheel : wheels) {
+        if (WheelCollider* collider = wheel.wheelCollider.get()) collider->SetEnabled(enabled);
+    }
+    SetEnabled(enabled);
+}
+
+void VehicleController::BeforeStep(float dt) {
+    if (!EnsureVehicle()) return;
+    ConfigureWheels();
+    ApplyInputs(dt);
+    std::vector<bool> enabled;
+    for (const VehicleWheel& wheel : wheels) {
+        const WheelCollider* collider = wheel.wheelCollider.get();
+        enabled.push_back(collider && collider->enabled());
+    }
+    impl_->raycaster->BeginStep(std::move(enabled));
+    impl_->velocityBeforeStep = impl_->chassis->getLinearVelocity();
+    impl_->angularVelocityBeforeStep = impl_->chassis->getAngularVelocity();
+    // Run before the world's step rather than as one of its actions (which come after integration), so
+    // the wheels' impulses meet this step's gravity and a vehicle at rest reads no velocity.
+    // Bullet solves each tyre's friction on its own, so four tyres at rest overshoot one another and the
+    // body trembles. Standing still without drive, static grip holds it instead: the tyres' sliding
+    // friction is left out and the body's motion along the ground and its yaw are taken out.
+    const bool resting = IsResting();
+    if (resting) {
+        for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) impl_->vehicle->getWheelInfo(i).m_frictionSlip = 0.0f;
+    }
+    impl_->vehicle->updateVehicle(dt);
+    if (resting) HoldAtRest();
+}
+
+bool VehicleController::IsResting() const {
+    if (std::fabs(throttleInput) > 1e-3f || wheels.empty()) return false;
+    for (int i = 0; i < impl_->vehicle->getNumWheels(); ++i) {
+        if (!impl_->vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact) return false;
+    }
+    const btRigidBody& chassis = *impl_->chassis;
+    const btVector3 up = chassis.getCenterOfMassTransform().getBasis().getColumn(1);
+    const btVector3 v = chassis.getLinearVelocity();
+    return (v - up * v.dot(up)).length() <= kRestSpeed && std::fabs(chassis.getAngularVelocity().dot(up)) <= kRestSpeed;
+}
+
+void VehicleController::HoldAtRest() {
+    btRigidBody& chassis = *impl_->chassis;
+    const btVector3 up = chassis.getCenterOfMassTransform().getBasis().getColumn(1);
+    const btVector3 v = chassis.getLinearVelocity();
+    const btVector3 w = chassis.getAngularVelocity();
+    chassis.setLinearVelocity(up * v.dot(up));
+    chassis.setAngularVelocity(w - up * w.dot(up));
+}
+
+bool VehicleController::EnsureVehicle() {
+    Rigidbody* body = GetComponent<Rigidbody>();
+    btRigidBody* chassis = body ? bullet::Body(*body) : nullptr;
+    if (!chassis || !chassis->isInWorld()) {
+        impl_->RemoveVehicle();
+        return false;
+    }
+    bool same = impl_->vehicle && impl_->chassis == chassis && impl_->rigidbody.get() == body &&
+                impl_->builtWheels.size() == wheels.size();
+    for (std::size_t i = 0; same && i < wheels.size(); ++i) same = impl_->builtWheels[i] == wheels[i].wheelCollider;
+    if (!same) {
+        impl_->RemoveVehicle();
+        impl_->rigidbody = Ref<Rigidbody>(body);
+        BuildVehicle(*chassis);
+    }
+    return true;
+}
+
+void VehicleController::BuildVehicle(btRigidBody& chassis) {
+    // Front wheels first: ordered by how far forward each hangs on the body.
+    auto along = [this](const VehicleWheel& w) {
+        const WheelCollider* c = w.wheelCollider.get();
+        return c ? transform().InverseTransformPoint(c->transform().position()).z : -Mathf::Infinity;
+    };
+    std::stable_sort(wheels.begin(), wheels.end(),
+                     [&](const VehicleWheel& a, const VehicleWheel& b) { return along(a) > along(b); });
+
+    btDynamicsWorld& world = bullet::World();
+    impl_->chassis = &chassis;
+    impl_->raycaster = std::make_unique<WheelRaycaster>(world, chassis);
+    btRaycastVehicle::btVehicleTuning tuning;
+    impl_->vehicle = std::make_unique<btRaycastVehicle>(tuning, &chassis, impl_->raycaster.get());
+    impl_->vehicle->setCoordinateSystem(0, 1, 2);
+    // Bullet's forward is up × axle, so an axle pointing left gives +z forward.
+    const btVector3 down(0, -1, 0);
+    const btVector3 axle(-1, 0, 0);
+    for (const VehicleWheel& wheel : wheels) {
+        const WheelCollider* c = wheel.wheelCollider.get();
+        impl_->vehicle->addWheel(btVector3(0, 0, 0), down, axle, c ? c->suspensionDistance : 0.3f,
+                                 c ? c->radius : 0.5f, tuning, wheel.steer);
+        impl_->builtWheels.push_back(wheel.wheelCollider);
+    }
+    chassis.setActivationState(DISABLE_DEACTIVATION);
+    wheelData_.assign(wheels.size(), WheelData{});
+}
+
+void VehicleController::ConfigureWheels() {
+    btRigidBody& chassis = *impl_->chassis;
+    const float mass = chassis.getInvMass() > 0.0f ? 1.0f / chassis.getInvMass() : 1.0f;
+    const btTransform& com = chassis.getCenterOfMassTransform();
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        btWheelInfo& info = impl_->vehicle->getWheelInfo(static_cast<int>(i));
+        const WheelCollider* c = wheels[i].wheelCollider.get();
+        if (!c) continue;
+        info.m_chassisConnectionPointCS = com.invXform(ToBt(c->transform().position()));
+        info.m_suspensionRestLength1 = std::max(c->suspensionDistance, 0.01f);
+        info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100.0f;
+        info.m_wheelsRadius = std::max(c->radius, 0.01f);
+        // Bullet scales the suspension by the chassis mass; ours is in newtons.
+        info.m_suspensionStiffness = c->suspensionSpring / mass;
+        info.m_wheelsDampingCompression = c->suspensionDamper / mass;
+        info.m_wheelsDampingRelaxation = c->suspensionDamper / mass;
+        info.m_maxSuspensionForce = mass * kGravity * 20.0f;
+        const GroundMaterial* ground =
+            i < wheelData_.size() ? GroundMaterial::Of(wheelData_[i].groundCollider.get()) : nullptr;
+        info.m_frictionSlip = kBaseTireGrip * tireFriction * (ground ? ground->grip : 1.0f);
+        info.m_rollInfluence = 1.0f - Mathf::Clamp01(antiRoll);
+    }
+}
+
+void VehicleController::ApplyInputs(float dt) {
+    btRaycastVehicle& vehicle = *impl_->vehicle;
+    const float mass = impl_->chassis->getInvMass() > 0.0f ? 1.0f / impl_->chassis->getInvMass() : 1.0f;
+    const float steer = Mathf::Clamp(steerInput, -1.0f, 1.0f);
+    const float throttle = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
+    const float brake = Mathf::Clamp01(brakeInput);
+    const float handbrake = Mathf::Clamp01(handbrakeInput);
+    steerAngle_ = steer * maxSteerAngle;
+
+    const float v = speed();
+    const float limit = throttle >= 0.0f ? maxSpeedForward : -maxSpeedReverse;
+    const float fade = (limit != 0.0f && v / limit > 0.0f) ? Mathf::Clamp01(1.0f - v / limit) : 1.0f;
+    int driven = 0, braking = 0, handbraking = 0;
+    for (const VehicleWheel& w : wheels) {
+        driven += w.drive ? 1 : 0;
+        braking += w.brake ? 1 : 0;
+        handbraking += w.handbrake ? 1 : 0;
+    }
+    // Bullet ignores a wheel's brake while it drives, so braking takes the drive off that wheel.
+    const bool drive = std::fabs(throttle) > 1e-4f && brake <= 1e-4f && handbrake <= 1e-4f;
+    const float rolling = rollingResistance * mass * kGravity / std::max<std::size_t>(wheels.size(), 1);
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        const VehicleWheel& w = wheels[i];
+        const int index = static_cast<int>(i);
+        vehicle.setSteeringValue(w.steer ? steerAngle_ * Mathf::Deg2Rad : 0.0f, index);
+        const float force = drive && w.drive ? throttle * maxDriveForce * fade / driven : 0.0f;
+        vehicle.applyEngineForce(force, index);
+        float brakeForce = rolling;
+        if (w.brake) brakeForce += brake * maxBrakeForce / braking;
+        if (w.handbrake) brakeForce += handbrake * maxBrakeForce / handbraking;
+        // Bullet's brake is the largest impulse per step that stops the wheel rolling.
+        vehicle.setBrake(brakeForce * dt, index);
+    }
+}
+
+void VehicleController::AfterStep(float dt) {
+    if (!impl_->vehicle) return;
+    ReadWheels(dt);
+    if (processContacts) TrackContacts();
+    PlaceVisualWheels();
+}
+
+void VehicleController::ReadWheels(float dt) {
+    const btRigidBody& chassis = *impl_->chassis;
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        const btWheelInfo& info = impl_->vehicle->getWheelInfo(static_cast<int>(i));
+        WheelData& data = wheelData_[i];
+        data.steer = wheels[i].steer;
+        data.drive = wheels[i].drive;
+        data.steerAngle = info.m_steering * Mathf::Rad2Deg;
+        data.grounded = info.m_raycastInfo.m_isInContact;
+        data.groundCollider = data.grounded ? impl_->raycaster->hit(i).collider : Ref<Collider>();
+        const GroundMaterial* material = GroundMaterial::Of(data.groundCollider.get());
+        data.groundMaterial = material ? std::optional<SurfaceType>(material->surfaceType) : std::nullopt;
+        data.angularVelocity = dt > 0.0f ? info.m_deltaRotation / dt : 0.0f;
+        data.suspensionForce = data.grounded ? info.m_wheelsSuspensionForce : 0.0f;
+        const float rest = info.getSuspensionRestLength();
+        data.suspensionPosition = rest > 0.0f ? Mathf::Clamp01(info.m_raycastInfo.m_suspensionLength / rest) : 1.0f;
+        data.position = FromBt(info.m_worldTransform.getOrigin());
+
+        const btVector3 axle = info.m_raycastInfo.m_wheelAxleWS.normalized();
+        const btVector3 forward = btVector3(0, 1, 0).cross(axle).normalized();
+        const btVector3 hub = info.m_worldTransform.getOrigin() - chassis.getCenterOfMassPosition();
+        const btVector3 hubVelocity = chassis.getVelocityInLocalPoint(hub);
+        data.velocity = hubVelocity.dot(forward);
+        if (!data.grounded) {
+            data.tireSlip = Vector2::zero();
+        } else {
+            // Sliding along the wheel is what the friction solver could not hold (skid below 1).
+            const float skid = 1.0f - Mathf::Clamp01(info.m_skidInfo);
+            const float along = info.m_engineForce != 0.0f
+                                    ? Mathf::Sign(info.m_engineForce) * skid * std::max(std::fabs(data.velocity), 1.f)
+                                    : -skid * data.velocity;
+            data.tireSlip = Vector2(hubVelocity.dot(axle), along);
+        }
+        data.combinedTireSlip = data.tireSlip.magnitude();
+    }
+}
+
+void VehicleController::TrackContacts() {
+    const btRigidBody& chassis = *impl_->chassis;
+    btDispatcher& dispatcher = *bullet::World().getDispatcher();
+    ContactSums sums;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        const bool first = manifold->getBody0() == &chassis;
+        if (!first && manifold->getBody1() != &chassis) continue;
+        const btCollisionObject* other = first ? manifold->getBody1() : manifold->getBody0();
+        if (!other->hasContactResponse()) continue;
+        for (int p = 0; p < manifold->getNumContacts(); ++p) {
+            sums.Add(chassis, impl_->velocityBeforeStep, impl_->angularVelocityBeforeStep, *other,
+                     manifold->getContactPoint(p), first);
+        }
+    }
+    const float drags = static_cast<float>(sums.drags);
+    localDragPosition_ = sums.drags ? sums.dragPos / drags : Vector3::zero();
+    localDragVelocity_ = sums.drags ? sums.dragVel / drags : Vector3::zero();
+    isHardDrag_ = sums.drags ? sums.dragHard : true;
+    if (sums.impacts == 0) return;
+    const float impacts = static_cast<float>(sums.impacts);
+    localImpactPosition_ = sums.impactPos / impacts;
+    localImpactVelocity_ = sums.impactVel / impacts;
+    isHardImpact_ = sums.impactHard;
+    for (const auto& callback : onImpact) {
+        if (callback) callback();
+    }
+}
+
+void VehicleController::PlaceVisualWheels() {
+    for (std::size_t i = 0; i < wheels.size(); ++i) {
+        Transform* visual = wheels[i].wheelTransform.get();
+        if (!visual) continue;
+        const btTransform& pose = impl_->vehicle->getWheelInfo(static_cast<int>(i)).m_worldTransform;
+        visual->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+    }
+}
+
+}  // namespace engine
