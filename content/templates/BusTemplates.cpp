@@ -5,7 +5,18 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "engine/vehicle/VehicleViewConfig.hpp"
+#include "engine/vehicle/WheelCollider.hpp"
+#include "game/bus/MachineController.hpp"
 #include "game/bus/ZORVEKRigidbodyPause.hpp"
+#include "game/bus/ZORVEKVehicleAudio.hpp"
+#include "game/bus/ZORVEKVehicleStandardInput.hpp"
+#include "game/bus/ZORVEKVehicleVisualEffects.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/VehicleAccessoryController.hpp"
@@ -36,10 +47,95 @@ std::vector<std::string> BusTemplates::BusIds(const std::string& catalogueJson) 
     return ids;
 }
 
+namespace {
+constexpr float kBusMass = 10000.0f;
+constexpr float kWheelBase = 3.5f;
+constexpr float kTrack = 1.0f;
+constexpr float kWheelHeight = 1.0f;
+
+engine::GameObject* Child(engine::GameObject& parent, const char* name, engine::Vector3 local, bool active = true) {
+    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform());
+    child->transform().SetLocalPosition(local);
+    child->SetActive(active);
+    return child;
+}
+
+void AddWheel(engine::GameObject& root, engine::VehicleController& vehicle, const char* name, engine::Vector3 local,
+              bool front) {
+    engine::GameObject* hub = Child(root, name, local);
+    auto* collider = hub->AddComponent<engine::WheelCollider>();
+    collider->radius = 0.5f;
+    collider->suspensionDistance = 0.3f;
+    collider->suspensionSpring = 400000.0f;
+    collider->suspensionDamper = 40000.0f;
+    engine::GameObject* model = Child(root, (std::string(name) + "Model").c_str(), local);
+    engine::VehicleWheel wheel;
+    wheel.wheelCollider = engine::Ref<engine::WheelCollider>(collider);
+    wheel.wheelTransform = engine::Ref<engine::Transform>(&model->transform());
+    wheel.steer = front;
+    wheel.drive = !front;
+    wheel.handbrake = !front;
+    vehicle.wheels.push_back(wheel);
+}
+
+/// The body on its wheels: a 10 t bus, 11 m long, its box collider the "Player" collider.
+engine::VehicleController& AddChassis(engine::GameObject& root) {
+    root.SetLayer(engine::LayerMask::NameToLayer("Player"));
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetMass(kBusMass);
+    auto* box = root.AddComponent<engine::BoxCollider>();
+    box->SetSize({2.5f, 2.4f, 11.0f});
+    box->SetCenter({0.0f, 2.0f, 0.0f});
+    auto* vehicle = root.AddComponent<engine::VehicleController>();
+    vehicle->maxDriveForce = 40000.0f;
+    vehicle->maxBrakeForce = 80000.0f;
+    AddWheel(root, *vehicle, "WheelFrontLeft", {-kTrack, kWheelHeight, kWheelBase}, true);
+    AddWheel(root, *vehicle, "WheelFrontRight", {kTrack, kWheelHeight, kWheelBase}, true);
+    AddWheel(root, *vehicle, "WheelRearLeft", {-kTrack, kWheelHeight, -kWheelBase}, false);
+    AddWheel(root, *vehicle, "WheelRearRight", {kTrack, kWheelHeight, -kWheelBase}, false);
+    auto* view = root.AddComponent<engine::VehicleViewConfig>();
+    view->lookAtPoint = engine::Ref<engine::Transform>(&Child(root, "LookAtPoint", {0.0f, 2.5f, 0.0f})->transform());
+    view->driverViewPoint =
+        engine::Ref<engine::Transform>(&Child(root, "DriverViewPoint", {-0.8f, 2.6f, 4.8f})->transform());
+    return *vehicle;
+}
+
+/// Lamps and dashboard indicators, all off at first; the New series has the indicator lamps.
+void AddLamps(engine::GameObject& root, ZORVEKVehicleVisualEffects& effects, MachineController::Series series) {
+    effects.nearLight = Child(root, "NearLight", {0.0f, 1.2f, 5.5f}, false);
+    effects.farLight = Child(root, "FarLight", {0.0f, 1.2f, 5.5f}, false);
+    if (series != MachineController::Series::New) {
+        return;
+    }
+    engine::GameObject* dashboard = Child(root, "Dashboard", {-0.8f, 2.0f, 5.2f});
+    effects.nearLightIndicator = Child(*dashboard, "NearLightIndicator", {}, false);
+    effects.farlightIndicator = Child(*dashboard, "FarLightIndicator", {}, false);
+    effects.doorIndicator = Child(*dashboard, "DoorIndicator", {}, false);
+    effects.fuelIndicator = Child(*dashboard, "FuelIndicator", {}, false);
+    effects.hazardIndicator = Child(*dashboard, "HazardIndicator", {}, false);
+    effects.parkIndicator = Child(*dashboard, "ParkIndicator", {}, false);
+}
+}  // namespace
+
+MachineController::Series BusTemplates::SeriesOf(const std::string& busId) {
+    // The default bus is the older model; the others have the newer dashboard.
+    return busId == "JB-001" ? MachineController::Series::Old : MachineController::Series::New;
+}
+
 void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     root.SetTag(TagManager::Player);
     root.AddComponent<TriggerMonitor>()->SetEnabled(false);
+    AddChassis(root);
+    root.AddComponent<ZORVEKVehicleStandardInput>();
+    root.AddComponent<ZORVEKVehicleAudio>();
+    auto* effects = root.AddComponent<ZORVEKVehicleVisualEffects>();
     root.AddComponent<ZORVEKRigidbodyPause>();
+    auto* machine = root.AddComponent<MachineController>();
+    machine->busSeries = SeriesOf(busId);
+    machine->capacity = 200.0f;
+    machine->meterPerLiter = 2.5f;
+    machine->updateInSeconds = 1.0f;
+    AddLamps(root, *effects, machine->busSeries);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;

@@ -80,7 +80,7 @@ bool Engine::HasCurrent() { return CurrentEngine() != nullptr; }
 void Engine::Frame(float dt) {
     assert(dt >= 0.0f && "Frame: dt must not be negative");
     AdvanceClock(dt);
-    Input::Poll();
+    Input::Poll(time_.unscaledDeltaTime);
     RunPosted();
     scenes_->Step();
     world_->StartPending();
