@@ -92,10 +92,13 @@ SideJobsDialog* MenuPages::BuildSideJobs(engine::Transform* parent, HeaderMenu* 
     auto* page = root->AddComponent<SideJobsDialog>();
     page->MenuId = MenuNames::SideJobMenu;
     page->Header = header;
-    engine::GameObject* dialog = UiBuilder::Panel("Dialog", &root->transform());
-    page->DialogObject = dialog;
-    engine::Transform* at = &dialog->transform();
+    engine::Transform* at = &root->transform();
     UiBuilder::Label("Title", at, "Side Jobs");
+    // The offer panel goes with a reward and stays away until the page is built again; the
+    // reward, the count and the buttons stay on the page.
+    engine::GameObject* offer = UiBuilder::Panel("Dialog", at);
+    UiBuilder::Label("Offer", &offer->transform(), "Watch an advertisement for a cash reward");
+    page->DialogObject = offer;
     UiBuilder::Label("RewardLabel", at, "Reward");
     page->UpahValueText = UiBuilder::Label("UpahValue", at, "");
     UiBuilder::Label("AvailableLabel", at, "Jobs left today");
@@ -104,7 +107,7 @@ SideJobsDialog* MenuPages::BuildSideJobs(engine::Transform* parent, HeaderMenu* 
     page->CeperanHabis = UiBuilder::Button("CeperanHabis", at, "No Jobs Left");
     page->CeperanTunggu = UiBuilder::Button("CeperanTunggu", at, "Wait");
     page->CeperanTungguNoticeText = UiBuilder::Label("CeperanTungguNotice", at, "Come back later");
-    page->CloseButton = UiBuilder::Button("CloseButton", &root->transform(), "Close");
+    page->CloseButton = UiBuilder::Button("CloseButton", at, "Close");
     return page;
 }
 

@@ -20,7 +20,7 @@ public:
     /// Player name and money, the "Side Jobs" button with its animator and badge (the count inside
     /// it), and the "+" money button. Made active: the header shows from the first frame.
     static HeaderMenu* BuildHeader(engine::Transform* parent, MenusHolder* holder);
-    /// The offer panel with the reward and the count, the "Watch Ad", "No Jobs Left" and "Wait"
+    /// The offer panel, the reward and the count, the "Watch Ad", "No Jobs Left" and "Wait"
     /// buttons, the wait notice and "Close".
     static SideJobsDialog* BuildSideJobs(engine::Transform* parent, HeaderMenu* header);
     /// The route label and the "Ready" button; the route is the sample route of the catalogue.

@@ -15,41 +15,19 @@
 #include "game/core/EventManager.hpp"
 #include "game/core/GameplayEvent.hpp"
 #include "game/route/TriggerMonitor.hpp"
-#include "support/GameFixture.hpp"
+#include "tests/content/MenuSceneFixture.hpp"
 
 namespace {
 
-class GameFlowTest : public GameFixture {
+class GameFlowTest : public MenuSceneFixture {
 protected:
-    GameFlowTest() : GameFixture(true) {
-        engine::ServiceScript::ResetAll();
-        content::RegisterAll();
+    GameFlowTest() {
         EventManager::AddListener<GameplayEvent::PlayerLoaded>(ListenerIdentity::Of(this),
                                                                [this](const GameplayEvent::PlayerLoaded&) {
                                                                    ++playerLoaded;
                                                                });
     }
-    ~GameFlowTest() override {
-        EventManager::RemoveListener<GameplayEvent::PlayerLoaded>(ListenerIdentity::Of(this));
-        engine::ServiceScript::ResetAll();
-    }
-
-    /// Loads the menu scene and waits, as a player would, for the main menu with the loading bar gone.
-    bool ReachMainMenu() {
-        return LoadMenuScene(content::kMainScene) &&
-               StepUntil([] { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); },
-                         600);
-    }
-
-    /// Taps "Career" and waits for the route selection and the frame its popup would open in.
-    bool OpenRouteSelection() {
-        if (!InterfaceProbe::Press("Career") ||
-            !StepUntil([] { return InterfaceProbe::IsOpen("page RouteSelection"); })) {
-            return false;
-        }
-        Step(2);
-        return true;
-    }
+    ~GameFlowTest() override { EventManager::RemoveListener<GameplayEvent::PlayerLoaded>(ListenerIdentity::Of(this)); }
 
     bool WaitForBus() {
         return StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); });
