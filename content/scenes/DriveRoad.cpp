@@ -12,14 +12,18 @@
 
 namespace {
 constexpr float kSlabThickness = 1.0f;
-constexpr float kGroundSize = 3000.0f;
+/// Wide enough around the road; far larger slabs lose precision in the wheels' ray casts.
+constexpr float kGroundSize = 800.0f;
+/// The ground lies a little below the road: coplanar overlapping slabs give the wheels' rays
+/// alternating contacts, which makes a standing bus wander.
+constexpr float kGroundDrop = 0.05f;
 constexpr float kRadToDeg = 57.29578f;
 
-/// A slab whose top face lies at height 0.
+/// A slab whose top face lies at `top`.
 engine::GameObject* Slab(const std::string& name, engine::Transform* parent, engine::Vector3 centre,
-                         engine::Vector3 size, float yawDegrees) {
+                         engine::Vector3 size, float yawDegrees, float top = 0.0f) {
     engine::GameObject* slab = engine::GameObject::Create(name, parent);
-    slab->transform().SetPosition({centre.x, -kSlabThickness * 0.5f, centre.z});
+    slab->transform().SetPosition({centre.x, top - kSlabThickness * 0.5f, centre.z});
     slab->transform().SetRotation(engine::Quaternion::Euler(0.0f, yawDegrees, 0.0f));
     slab->AddComponent<engine::BoxCollider>()->SetSize(size);
     return slab;
@@ -37,8 +41,10 @@ const std::vector<engine::Vector3>& DriveRoad::Layout() {
 
 void DriveRoad::Build() {
     engine::GameObject* root = engine::GameObject::Create(kRootName);
-    Slab("Ground", &root->transform(), {0, 0, 0}, {kGroundSize, kSlabThickness, kGroundSize}, 0.0f);
     const auto& points = Layout();
+    const engine::Vector3 middle = (points.front() + points.back()) * 0.5f;
+    Slab("Ground", &root->transform(), middle, {kGroundSize, kSlabThickness, kGroundSize}, 0.0f,
+         -kGroundDrop);
     for (std::size_t i = 0; i < points.size(); ++i) {
         engine::GameObject* marker = engine::GameObject::Create(fmt::format("RoadPoint {:02}", i), &root->transform());
         marker->transform().SetPosition(points[i]);

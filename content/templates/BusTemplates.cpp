@@ -133,7 +133,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     auto* machine = root.AddComponent<MachineController>();
     machine->busSeries = SeriesOf(busId);
     machine->capacity = 200.0f;
-    machine->meterPerLiter = 2.5f;
+    machine->meterPerLiter = 2500.0f;
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
 

@@ -1,0 +1,213 @@
+#include "app/BusDriver.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/scenes/DriveRoad.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/InputSource.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/bus/VehicleStateSignal.hpp"
+#include "game/bus/ZORVEKRigidbodyPause.hpp"
+#include "game/core/GameController.hpp"
+#include "game/route/GameState.hpp"
+
+namespace {
+constexpr float kRadToDeg = 57.29578f;
+/// Seconds the driver waits for the route to reach the going state before starting anyway.
+constexpr float kWaitForRoute = 5.0f;
+constexpr float kWaitForStart = 4.0f;
+/// A way point counts as reached this close, in metres; the steering aims at the next one.
+constexpr float kReachDistance = 12.0f;
+constexpr float kFullLockAngle = 25.0f;
+constexpr float kStoppedSpeed = 0.2f;
+
+float Flat(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
+
+MachineController* PlayerMachine() {
+    GameController* gc = GameController::Instance();
+    if (gc == nullptr || !gc->playerBus) {
+        return nullptr;
+    }
+    return gc->playerBus->GetComponent<MachineController>();
+}
+
+const char* SignalName(const VehicleState* state) {
+    if (state == VehicleState::SIGNAL_LEFT) return "left";
+    if (state == VehicleState::SIGNAL_RIGHT) return "right";
+    if (state == VehicleState::SIGNAL_HAZARD) return "hazard";
+    if (state == VehicleState::SIGNAL_REVERSE) return "reverse";
+    return "off";
+}
+
+const char* HeadlampName(MachineController::Headlamp mode) {
+    switch (mode) {
+        case MachineController::Headlamp::Near: return "near";
+        case MachineController::Headlamp::Far: return "far";
+        case MachineController::Headlamp::Dim: return "flash";
+        default: return "off";
+    }
+}
+
+const char* WiperName(MachineController::Wiper mode) {
+    switch (mode) {
+        case MachineController::Wiper::Intermittent: return "intermittent";
+        case MachineController::Wiper::Medium: return "medium";
+        default: return "off";
+    }
+}
+}  // namespace
+
+BusDriver::BusDriver(engine::ScriptedInputSource& keys, std::ostream& out) : keys_(keys), out_(out) {}
+
+void BusDriver::Step(float dt) {
+    time_ += dt;
+    phaseTime_ += dt;
+    MachineController* machine = PlayerMachine();
+    if (machine == nullptr) {
+        if (phase_ != Phase::WaitingForBus) {
+            SetPedals(0.0f, 0.0f, 0.0f);
+            phase_ = Phase::WaitingForBus;
+        }
+        return;
+    }
+    switch (phase_) {
+        case Phase::WaitingForBus: Wait(*machine); break;
+        case Phase::StartingEngine: StartEngine(*machine); break;
+        case Phase::Driving: Drive(*machine); break;
+        case Phase::Stopping: Stop(*machine); break;
+        case Phase::Stopped: break;
+    }
+    if (time_ >= nextStatus_) {
+        nextStatus_ = time_ + 1.0f;
+        PrintStatus(*machine);
+    }
+}
+
+void BusDriver::Wait(MachineController& machine) {
+    const GameController* gc = GameController::Instance();
+    const bool going = gc != nullptr && gc->GetGameState() == GameState::ON_GOING;
+    if (!going && phaseTime_ < kWaitForRoute) {
+        return;
+    }
+    if (startFuel_) {
+        machine.DesiredFuel = *startFuel_;
+        machine.DoSetFuel = true;
+        out_ << fmt::format("drive: tank set to {} L\n", *startFuel_);
+    }
+    if (route_.empty()) {
+        route_ = DriveRoad::Points();
+    }
+    out_ << fmt::format("drive: bus ready, {} road points\n", route_.size());
+    phase_ = Phase::StartingEngine;
+    phaseTime_ = 0.0f;
+    // The route may have switched the engine on already; the key would switch it off again.
+    if (!machine.isEngineOn()) {
+        Tap(machine.turnEngineKey);
+        out_ << "drive: engine key pressed\n";
+    }
+}
+
+void BusDriver::StartEngine(MachineController& machine) {
+    const bool released = machine.vBodyPause && !machine.vBodyPause->pause;
+    if (!(machine.isEngineOn() && released) && phaseTime_ < kWaitForStart) {
+        return;
+    }
+    if (machine.isParkingBrakeOn()) {
+        Tap(machine.parkingKey);
+        out_ << "drive: parking brake released\n";
+    }
+    out_ << "drive: driving off\n";
+    phase_ = Phase::Driving;
+    phaseTime_ = 0.0f;
+}
+
+void BusDriver::Drive(MachineController& machine) {
+    driveTime_ = phaseTime_;
+    TogglePauseOnSchedule();
+    const engine::Transform& pose = machine.transform();
+    float wanted = cruiseSpeed;
+    const float steer = SteerToRoad(pose.position(), pose.forward(), wanted);
+    const float speed = machine.vController ? machine.vController->speed() : 0.0f;
+    if (route_.empty() || (target_ + 1 >= route_.size() && Flat(route_.back() - pose.position()) < kReachDistance)) {
+        phase_ = Phase::Stopping;
+        out_ << "drive: end of the road, braking\n";
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    if (speed < wanted - 0.5f) {
+        SetPedals(std::clamp((wanted - speed) * 0.3f, 0.2f, 1.0f), 0.0f, steer);
+    } else if (speed > wanted + 1.5f) {
+        SetPedals(0.0f, std::clamp((speed - wanted) * 0.15f, 0.0f, 0.6f), steer);
+    } else {
+        SetPedals(0.15f, 0.0f, steer);
+    }
+}
+
+void BusDriver::TogglePauseOnSchedule() {
+    if (!pausePressed_ && driveTime_ >= pauseAt) {
+        pausePressed_ = true;
+        Tap(engine::KeyCode::P);
+        out_ << "drive: P pressed, the bus freezes\n";
+    } else if (pausePressed_ && !resumePressed_ && driveTime_ >= pauseAt + pauseFor) {
+        resumePressed_ = true;
+        Tap(engine::KeyCode::P);
+        out_ << "drive: P pressed, the bus resumes\n";
+    }
+}
+
+void BusDriver::Stop(MachineController& machine) {
+    const float speed = machine.vController ? machine.vController->speed() : 0.0f;
+    if (std::fabs(speed) > kStoppedSpeed) {
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    SetPedals(0.0f, 0.0f, 0.0f);
+    if (!machine.isParkingBrakeOn()) {
+        Tap(machine.parkingKey);
+    }
+    phase_ = Phase::Stopped;
+    out_ << "drive: stopped at the end of the road, parking brake set\n";
+}
+
+float BusDriver::SteerToRoad(const engine::Vector3& position, const engine::Vector3& forward, float& wantedSpeed) {
+    while (target_ + 1 < route_.size() && Flat(route_[target_] - position) < kReachDistance) {
+        ++target_;
+    }
+    if (route_.empty()) {
+        return 0.0f;
+    }
+    const engine::Vector3 to = route_[target_] - position;
+    // Positive to the right: clockwise seen from above.
+    const float cross = forward.z * to.x - forward.x * to.z;
+    const float dot = forward.x * to.x + forward.z * to.z;
+    const float angle = std::atan2(cross, dot) * kRadToDeg;
+    wantedSpeed = cruiseSpeed * (1.0f - 0.5f * std::min(1.0f, std::fabs(angle) / 30.0f));
+    return std::clamp(angle / kFullLockAngle, -1.0f, 1.0f);
+}
+
+void BusDriver::SetPedals(float throttle, float brake, float steer) {
+    keys_.SetAxis("Fire2", throttle);
+    keys_.SetAxis("Fire3", brake);
+    keys_.SetAxis("Horizontal", steer);
+}
+
+void BusDriver::Tap(engine::KeyCode key) { keys_.Tap(key); }
+
+void BusDriver::PrintStatus(MachineController& machine) { out_ << StatusLine(machine) << '\n'; }
+
+std::string BusDriver::StatusLine(MachineController& machine) const {
+    const float speed = machine.vController ? machine.vController->speed() : 0.0f;
+    const bool frozen = machine.vBodyPause && machine.vBodyPause->PausedState();
+    return fmt::format(
+        "drive: {:.0f}s speed {:.1f} m/s fuel {:.1f} L gear {} | engine {}, headlamp {}, signal {}, doors {}, "
+        "wipers {}, strobes {}, parking brake {}, body {}",
+        time_, speed, machine.FuelLevel(), machine.gearStateForward ? "forward" : "reverse",
+        machine.isEngineOn() ? "on" : "off", HeadlampName(machine.headlamp), SignalName(machine.signalStates),
+        machine.isDoorsOpened() ? "open" : "closed", WiperName(machine.wiperMode), machine.isStrobesOn() ? "on" : "off",
+        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free");
+}

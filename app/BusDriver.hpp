@@ -1,0 +1,77 @@
+// The runner's built-in driver: drives the spawned bus along the sample road through the input layer.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/input/KeyCode.hpp"
+#include "engine/math/Vector.hpp"
+
+class MachineController;
+
+namespace engine {
+class ScriptedInputSource;
+}
+
+/// Drives the player's bus as a player would, only by pressing keys and setting the named axes of
+/// the input source the engine reads: once the bus has spawned it starts the engine with the engine
+/// key, releases the parking brake, then drives along the road's way points (accelerator "Fire2",
+/// brake "Fire3", steering "Horizontal" toward a point ahead on the road), taps P to freeze the bus
+/// and again to release it, and at the end of the road brakes to a stop and sets the parking brake.
+/// Once a second it prints a status line: speed, fuel, gear and the control states.
+///
+/// Call Step once after every engine frame; what it sets is read by the next frame. The input
+/// source and the stream must outlive the driver.
+class BusDriver {
+public:
+    enum class Phase { WaitingForBus, StartingEngine, Driving, Stopping, Stopped };
+
+    BusDriver(engine::ScriptedInputSource& keys, std::ostream& out);
+
+    /// Litres the tank is set to once the bus has spawned (the runner's --fuel); none keeps the
+    /// tank as the career left it.
+    void SetStartFuel(std::optional<float> litres) { startFuel_ = litres; }
+    /// The road to follow; empty (the default) takes the scene's road when the bus spawns.
+    void SetRoute(std::vector<engine::Vector3> points) { route_ = std::move(points); }
+
+    /// Advances the driver by one frame of `dt` seconds of real time.
+    void Step(float dt);
+
+    Phase phase() const { return phase_; }
+    /// True once the bus stands at the end of the road with the parking brake on.
+    bool Finished() const { return phase_ == Phase::Stopped; }
+
+    /// Cruising speed on straight road, m/s; bends are taken at about half of it.
+    float cruiseSpeed = 12.0f;
+    /// Seconds into the drive when P freezes the bus, and how long it stays frozen.
+    float pauseAt = 8.0f;
+    float pauseFor = 2.0f;
+
+private:
+    void Wait(MachineController& machine);
+    void StartEngine(MachineController& machine);
+    void Drive(MachineController& machine);
+    void Stop(MachineController& machine);
+    void TogglePauseOnSchedule();
+    /// Steering -1 .. 1 toward a point ahead on the road; also the wanted speed for the bend.
+    float SteerToRoad(const engine::Vector3& position, const engine::Vector3& forward, float& wantedSpeed);
+    void SetPedals(float throttle, float brake, float steer);
+    void Tap(engine::KeyCode key);
+    void PrintStatus(MachineController& machine);
+    std::string StatusLine(MachineController& machine) const;
+
+    engine::ScriptedInputSource& keys_;
+    std::ostream& out_;
+    Phase phase_ = Phase::WaitingForBus;
+    std::optional<float> startFuel_;
+    std::vector<engine::Vector3> route_;
+    std::size_t target_ = 0;
+    float time_ = 0.0f;
+    float phaseTime_ = 0.0f;
+    float driveTime_ = 0.0f;
+    float nextStatus_ = 0.0f;
+    bool pausePressed_ = false;
+    bool resumePressed_ = false;
+};
