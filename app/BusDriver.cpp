@@ -160,6 +160,17 @@ void BusDriver::TogglePauseOnSchedule() {
     }
 }
 
+void BusDriver::BrakeToStop() {
+    if (phase_ == Phase::Driving) {
+        phase_ = Phase::Stopping;
+        out_ << "drive: time is up, braking\n";
+        SetPedals(0.0f, 1.0f, 0.0f);
+    } else if (phase_ != Phase::Stopping) {
+        SetPedals(0.0f, 0.0f, 0.0f);
+        phase_ = Phase::Stopped;
+    }
+}
+
 void BusDriver::Stop(MachineController& machine) {
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
     if (std::fabs(speed) > kStoppedSpeed) {
@@ -171,7 +182,7 @@ void BusDriver::Stop(MachineController& machine) {
         Tap(machine.parkingKey);
     }
     phase_ = Phase::Stopped;
-    out_ << "drive: stopped at the end of the road, parking brake set\n";
+    out_ << "drive: stopped, parking brake set\n";
 }
 
 float BusDriver::SteerToRoad(const engine::Vector3& position, const engine::Vector3& forward, float& wantedSpeed) {

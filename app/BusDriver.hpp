@@ -40,8 +40,11 @@ public:
     void Step(float dt);
 
     Phase phase() const { return phase_; }
-    /// True once the bus stands at the end of the road with the parking brake on.
+    /// True once the bus stands with the parking brake on.
     bool Finished() const { return phase_ == Phase::Stopped; }
+    /// Ends the drive where the bus is: brakes to a stop and sets the parking brake on the next
+    /// frames. Before the bus drives, the drive simply ends.
+    void BrakeToStop();
 
     /// Cruising speed on straight road, m/s; bends are taken at about half of it.
     float cruiseSpeed = 12.0f;

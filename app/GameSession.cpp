@@ -43,6 +43,7 @@ bool GameSession::Start() {
     engineOptions.storageFolder = dataDir;
     engineOptions.contentRoot = content::ResourceRoot();
     engineOptions.fixedDeltaTime = 0.02f;
+    engineOptions.input = keys_.get();
     if (options_.seed) {
         engineOptions.randomSeed = *options_.seed;
     }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/InputSource.hpp"
+
 namespace engine {
 class Engine;
 }
@@ -54,6 +56,8 @@ public:
     std::function<void()> afterStep;
 
     engine::Engine& Engine() { return *engine_; }
+    /// The keys and axes the engine reads: the runner's driver presses them.
+    engine::ScriptedInputSource& keys() { return *keys_; }
     /// Destroys the engine (its objects first), which writes the stored settings.
     void Stop();
 
@@ -65,5 +69,6 @@ private:
 
     Options options_;
     std::ostream& out_;
+    std::unique_ptr<engine::ScriptedInputSource> keys_ = std::make_unique<engine::ScriptedInputSource>();
     std::unique_ptr<engine::Engine> engine_;
 };

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "app/BusDriver.hpp"
 #include "app/InterfacePrinter.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
@@ -85,8 +86,16 @@ bool PlayCommand::Drive() {
     out_ << "busgame: bus spawned, driving " << options_.seconds << " s\n";
     // Counted in frames: game time stands still while the game is paused or offline.
     const int frames = static_cast<int>(options_.seconds / GameSession::kFrameTime + 0.5f);
+    BusDriver driver(session_.keys(), out_);
+    driver.SetStartFuel(options_.fuel);
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
+        driver.Step(GameSession::kFrameTime);
+    }
+    driver.BrakeToStop();
+    for (int frame = 0; frame < kMaxWaitFrames && !driver.Finished(); ++frame) {
+        session_.Step();
+        driver.Step(GameSession::kFrameTime);
     }
     // The pause menu with its exit button is not built yet; the runner leaves the route as it would.
     GameController::Instance()->EndGame(content::kMainScene);

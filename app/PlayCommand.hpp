@@ -1,6 +1,7 @@
 // The runner's "play" command: boots the game headless and plays through the interface as a player would.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <string_view>
 
@@ -8,7 +9,8 @@
 
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
 /// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
-/// lets the gameplay scene load and spawn the bus, runs `seconds` of frames at 1/60 s, leaves the route
+/// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
+/// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
 /// and waits until the menu scene is back. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes.
 class PlayCommand {
@@ -16,6 +18,8 @@ public:
     struct Options {
         GameSession::Options session;
         float seconds = 10.0f;
+        /// Litres in the tank when the bus spawns; none keeps what the career left.
+        std::optional<float> fuel;
     };
 
     PlayCommand(Options options, std::ostream& out);

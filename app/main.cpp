@@ -37,6 +37,9 @@ int main(int argc, char** argv) {
     AddSessionFlags(*playCommand, play.session, playDir, playSeed, playSeedOption);
     playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
         ->check(CLI::NonNegativeNumber);
+    float playFuel = 0.0f;
+    CLI::Option* playFuelOption =
+        playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(CLI::NonNegativeNumber);
 
     SettingsCommand::Options settings;
     std::string settingsDir;
@@ -52,6 +55,7 @@ int main(int argc, char** argv) {
     if (*playCommand) {
         play.session.dataDir = playDir;
         if (*playSeedOption) play.session.seed = playSeed;
+        if (*playFuelOption) play.fuel = playFuel;
         return PlayCommand(play, std::cout).Run();
     }
     settings.session.dataDir = settingsDir;

@@ -1,6 +1,7 @@
 #include "content/scenes/GameplayScene.hpp"
 
 #include "content/Content.hpp"
+#include "content/scenes/DriveRoad.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
 #include "engine/core/GameObject.hpp"
@@ -27,6 +28,7 @@ void GameplayScene::Build(engine::Scene&) {
     camera->AddComponent<ZORVEKVehicleCameraController>();
 
     engine::GameObject::Create("TimedAds")->AddComponent<TimeAds>();
+    DriveRoad::Build();
     BuildInterface();
 }
 
