@@ -23,6 +23,8 @@ public:
     engine::Ref<MenusHolder> menuHolder;
     engine::Ref<LoadBusModel> LoadBus;
     engine::Ref<CameraPanRotation> rotateGarasi;
+    /// Start time of day the player chose on the title screen, in seconds; nothing reads it yet.
+    float daySetting = 0.0f;
 
     /// The title controller of the loaded scenes, looked up again whenever the one found before
     /// has been destroyed; null when the menu scene is not loaded.
