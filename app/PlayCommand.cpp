@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "app/BusDriver.hpp"
+#include "content/BusDriver.hpp"
 #include "app/InterfacePrinter.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"

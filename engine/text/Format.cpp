@@ -13,18 +13,18 @@ namespace {
 /// Widths and indices above this are refused as malformed, as the platform's parser does.
 constexpr int kLimit = 1000000;
 
-std::string FormatDigits(const DecimalDigits& d, std::string_view spec, const Culture& c) {
-    if (auto text = NumberFormat::Apply(d, spec, c)) return *text;
+std::string FormatDigits(const DecimalDigits& d, std::string_view pattern, const Culture& c) {
+    if (auto text = NumberFormat::Apply(d, pattern, c)) return *text;
     return NumberFormat::General(d, 0, c);
 }
 
 template <class F>
-std::string FormatFloating(F value, std::string_view spec, const Culture& c) {
+std::string FormatFloating(F value, std::string_view pattern, const Culture& c) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
     return FormatDigits(sizeof(F) == sizeof(float) ? DecimalDigits::FromFloat(static_cast<float>(value))
                                                    : DecimalDigits::FromDouble(static_cast<double>(value)),
-                        spec, c);
+                        pattern, c);
 }
 
 /// Characters as shown: UTF-8 continuation bytes do not count.
@@ -93,14 +93,14 @@ private:
         return true;
     }
     /// The specifier up to the item's closing brace; doubled braces stand for one.
-    bool Specifier(std::string& spec) {
+    bool Specifier(std::string& pattern) {
         while (i_ < p_.size()) {
             char c = p_[i_];
             bool doubled = i_ + 1 < p_.size() && p_[i_ + 1] == c;
             if (c == '}' && !doubled) return true;
             if (c == '{' && !doubled) return false;
             if (c == '{' || c == '}') ++i_;
-            spec.push_back(c);
+            pattern.push_back(c);
             ++i_;
         }
         return false;
@@ -152,15 +152,15 @@ std::string Format::CompositeList(std::string_view pattern, const Culture& cultu
 
 std::string Format::Number(const FormatArg& value, std::string_view specifier, const Culture& culture) {
     struct Visitor {
-        std::string_view spec;
+        std::string_view pattern;
         const Culture& culture;
         std::string operator()(bool v) const { return v ? "True" : "False"; }
-        std::string operator()(long long v) const { return FormatDigits(DecimalDigits::FromInteger(v), spec, culture); }
+        std::string operator()(long long v) const { return FormatDigits(DecimalDigits::FromInteger(v), pattern, culture); }
         std::string operator()(unsigned long long v) const {
-            return FormatDigits(DecimalDigits::FromUnsigned(v), spec, culture);
+            return FormatDigits(DecimalDigits::FromUnsigned(v), pattern, culture);
         }
-        std::string operator()(float v) const { return FormatFloating(v, spec, culture); }
-        std::string operator()(double v) const { return FormatFloating(v, spec, culture); }
+        std::string operator()(float v) const { return FormatFloating(v, pattern, culture); }
+        std::string operator()(double v) const { return FormatFloating(v, pattern, culture); }
         std::string operator()(const std::string& v) const { return v; }
     };
     return std::visit(Visitor{specifier, culture}, value.value());

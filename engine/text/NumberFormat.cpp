@@ -75,17 +75,17 @@ std::string Signed(const DecimalDigits& d, std::string body, const Culture& cult
 }
 
 /// "N2" -> ('N', 2); "N" -> ('N', -1); std::nullopt when the text is not a letter and up to two digits.
-std::optional<std::pair<char, int>> ParseStandard(std::string_view spec) {
-    if (spec.empty() || spec.size() > 3 || !std::isalpha(static_cast<unsigned char>(spec[0]))) return std::nullopt;
+std::optional<std::pair<char, int>> ParseStandard(std::string_view pattern) {
+    if (pattern.empty() || pattern.size() > 3 || !std::isalpha(static_cast<unsigned char>(pattern[0]))) return std::nullopt;
     int precision = -1;
-    if (spec.size() > 1) {
+    if (pattern.size() > 1) {
         precision = 0;
-        for (char c : spec.substr(1)) {
+        for (char c : pattern.substr(1)) {
             if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
             precision = precision * 10 + (c - '0');
         }
     }
-    return std::pair<char, int>{static_cast<char>(std::toupper(static_cast<unsigned char>(spec[0]))), precision};
+    return std::pair<char, int>{static_cast<char>(std::toupper(static_cast<unsigned char>(pattern[0]))), precision};
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/input/InputSource.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/MenusHolder.hpp"
@@ -171,6 +172,8 @@ protected:
 
     engine::Engine& Engine() { return *engine_; }
     const std::filesystem::path& StorageFolder() const { return storage_; }
+    /// The keys and axes the engine reads.
+    engine::ScriptedInputSource& Keys() { return keys_; }
 
     std::vector<std::string> logLines;
 
@@ -180,6 +183,7 @@ private:
         options.storageFolder = storage_;
         options.inMemoryStore = !fileStore_;
         options.contentRoot = BUSGAME_CONTENT_DIR;
+        options.input = &keys_;
         engine_ = std::make_unique<engine::Engine>(options);
         if (resetGameMode) {
             GameMode::CAREER_MODE->ResetState();
@@ -191,6 +195,7 @@ private:
 
     std::filesystem::path storage_;
     bool fileStore_ = false;
+    engine::ScriptedInputSource keys_;
     std::unique_ptr<engine::Engine> engine_;
     engine::Log::Sink previousSink_;
 };

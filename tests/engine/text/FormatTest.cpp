@@ -14,7 +14,7 @@ const Culture& En() { return Culture::Get("en-US"); }
 
 struct NumberCase {
     FormatArg value;
-    const char* spec;
+    const char* pattern;
     const char* culture;
     const char* expected;
 };
@@ -62,8 +62,8 @@ TEST(FormatTest, NumberSpecifiersInCultures) {
         {1234.5, "", "id-ID", "1234,5"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Format::Number(c.value, c.spec, Culture::Get(c.culture)), c.expected)
-            << "spec \"" << c.spec << "\" in " << c.culture;
+        EXPECT_EQ(Format::Number(c.value, c.pattern, Culture::Get(c.culture)), c.expected)
+            << "pattern \"" << c.pattern << "\" in " << c.culture;
     }
 }
 
@@ -86,7 +86,7 @@ TEST(FormatTest, HalvesRoundAwayFromZeroOnTheShownDigits) {
         {-0.04, "0.0", "en-US", "0.0"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Format::Number(c.value, c.spec, Culture::Get(c.culture)), c.expected) << c.spec;
+        EXPECT_EQ(Format::Number(c.value, c.pattern, Culture::Get(c.culture)), c.expected) << c.pattern;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/BusDriver.hpp"
+#include "content/BusDriver.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,78 @@
+// End to end: the runner's driver takes the spawned bus along the sample road through the input
+// layer only, as `busgame play` does.
+#include "content/BusDriver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/InterfaceProbe.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/bus/VehicleState.hpp"
+#include "game/bus/VehicleStateEngine.hpp"
+#include "game/core/GameController.hpp"
+#include "game/route/GameState.hpp"
+#include "MenuSceneFixture.hpp"
+
+namespace {
+
+class BusDriverTest : public MenuSceneFixture {
+protected:
+    /// From the main menu through "Career" and "Ready" to the spawned bus, as a player would.
+    MachineController* StartRoute() {
+        if (!ReachMainMenu() || !OpenRouteSelection() || !InterfaceProbe::Press("Ready")) return nullptr;
+        if (!StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); }, 600)) return nullptr;
+        return GameController::Instance()->playerBus->GetComponent<MachineController>();
+    }
+
+    /// Steps the engine and the driver together, as the runner does.
+    void Drive(BusDriver& driver, float seconds) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            Step();
+            driver.Step(kDt);
+            topSpeed = std::max(topSpeed, GameController::Instance()->playerBus->GetComponent<MachineController>()
+                                              ->vController->speed());
+        }
+    }
+
+    std::ostringstream out;
+    float topSpeed = 0.0f;
+};
+
+TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) {
+    MachineController* machine = StartRoute();
+    ASSERT_NE(machine, nullptr);
+    BusDriver driver(Keys(), out);
+    driver.pauseAt = 4.0f;
+    driver.pauseFor = 1.0f;
+    Drive(driver, 16.0f);
+    EXPECT_EQ(machine->engineState(), static_cast<VehicleState*>(VehicleState::ENGINE_ON));
+    EXPECT_GT(topSpeed, 8.0f) << out.str();
+    const std::string log = out.str();
+    EXPECT_NE(log.find("drive: engine key pressed"), std::string::npos);
+    EXPECT_NE(log.find("drive: P pressed, the bus freezes"), std::string::npos);
+    EXPECT_NE(log.find("body frozen"), std::string::npos) << "a status line seen while frozen";
+    EXPECT_NE(log.find("drive: P pressed, the bus resumes"), std::string::npos);
+
+    driver.BrakeToStop();
+    Drive(driver, 10.0f);
+    EXPECT_TRUE(driver.Finished());
+    EXPECT_TRUE(machine->isParkingBrakeOn());
+    EXPECT_LT(std::fabs(machine->vController->speed()), 0.3f);
+}
+
+TEST_F(BusDriverTest, AnAlmostEmptyTankRunsDryAndOffersTheThreeChoices) {
+    ASSERT_NE(StartRoute(), nullptr);
+    BusDriver driver(Keys(), out);
+    driver.SetStartFuel(0.05f);
+    Drive(driver, 14.0f);
+    ASSERT_TRUE(InterfaceProbe::IsOpen("popup")) << out.str();
+    const InterfaceProbe::Section popup = InterfaceProbe::Find("popup");
+    EXPECT_EQ(popup.lines, (std::vector<std::string>{"Out of Fuel", "Your tank is empty. How do you want to refuel?",
+                                                     "[Watch an Ad]", "[Pay\n(Rp 1005)]", "[Exit]"}));
+    EXPECT_EQ(GameController::Instance()->GetGameState(), GameState::ON_PAUSED);
+}
+
+}  // namespace
