@@ -1,5 +1,7 @@
 #include "engine/text/NumberFormat.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -155,7 +157,7 @@ std::optional<std::string> NumberFormat::Standard(DecimalDigits d, char kind, in
             int p = precision < 0 ? culture.numberDecimalDigits : precision;
             d.RoundToFraction(p);
             std::string integer = IntegerPart(d);
-            if (integer.empty()) integer = "0";
+            if (integer.empty()) integer.assign(1, '0');
             std::string body = kind == 'N' ? Group(integer, culture.groupSeparator) : integer;
             if (p > 0) body += culture.decimalSeparator + FractionPart(d, p);
             return Signed(d, body, culture);
@@ -163,7 +165,7 @@ std::optional<std::string> NumberFormat::Standard(DecimalDigits d, char kind, in
         case 'D': {
             if (!d.integral) return std::nullopt;
             std::string integer = IntegerPart(d);
-            if (integer.empty()) integer = "0";
+            if (integer.empty()) integer.assign(1, '0');
             if (precision > static_cast<int>(integer.size())) {
                 integer.insert(0, static_cast<std::size_t>(precision) - integer.size(), '0');
             }
@@ -187,9 +189,7 @@ std::string NumberFormat::General(DecimalDigits d, int precision, const Culture&
     if (scientific >= threshold || scientific <= -5) {
         body.push_back(d.digits[0]);
         if (d.digits.size() > 1) body += culture.decimalSeparator + d.digits.substr(1);
-        std::string exp = std::to_string(std::abs(scientific));
-        if (exp.size() < 2) exp.insert(0, "0");
-        body += (scientific < 0 ? "E-" : "E+") + exp;
+        body += fmt::format("E{}{:02d}", scientific < 0 ? '-' : '+', std::abs(scientific));
     } else {
         std::string integer = IntegerPart(d);
         body = integer.empty() ? "0" : integer;
