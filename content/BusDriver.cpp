@@ -15,6 +15,7 @@
 #include "game/bus/ZORVEKRigidbodyPause.hpp"
 #include "game/core/GameController.hpp"
 #include "game/route/GameState.hpp"
+#include "game/route/RouteSceneController.hpp"
 
 namespace {
 constexpr float kRadToDeg = 57.29578f;
@@ -90,7 +91,9 @@ void BusDriver::Step(float dt) {
 
 void BusDriver::Wait(MachineController& machine) {
     const GameController* gc = GameController::Instance();
-    const bool going = gc != nullptr && gc->GetGameState() == GameState::ON_GOING;
+    // A player takes the wheel once the route is going and its arrival fade is over.
+    const bool going = gc != nullptr && gc->GetGameState() == GameState::ON_GOING &&
+                       (!gc->sceneController || gc->sceneController->StartDetectPos());
     if (!going && phaseTime_ < kWaitForRoute) {
         return;
     }
@@ -183,6 +186,10 @@ void BusDriver::Stop(MachineController& machine) {
     }
     phase_ = Phase::Stopped;
     out_ << "drive: stopped, parking brake set\n";
+    if (machine.isEngineOn()) {
+        Tap(machine.turnEngineKey);
+        out_ << "drive: engine key pressed, engine off\n";
+    }
 }
 
 float BusDriver::SteerToRoad(const engine::Vector3& position, const engine::Vector3& forward, float& wantedSpeed) {

@@ -16,10 +16,12 @@ class ScriptedInputSource;
 }
 
 /// Drives the player's bus as a player would, only by pressing keys and setting the named axes of
-/// the input source the engine reads: once the bus has spawned it starts the engine with the engine
-/// key, releases the parking brake, then drives along the road's way points (accelerator "Fire2",
-/// brake "Fire3", steering "Horizontal" toward a point ahead on the road), taps P to freeze the bus
-/// and again to release it, and at the end of the road brakes to a stop and sets the parking brake.
+/// the input source the engine reads: once the route's arrival fade is over it presses the engine
+/// key when the engine is still off (the route switches it on as the bus arrives on its first
+/// track), releases the parking brake, then drives along the road's way points (accelerator
+/// "Fire2", brake "Fire3", steering "Horizontal" toward a point ahead on the road), taps P to freeze
+/// the bus and again to release it, and at the end brakes to a stop, sets the parking brake and
+/// switches the engine off with the engine key.
 /// Once a second it prints a status line: speed, fuel, gear and the control states.
 ///
 /// Call Step once after every engine frame; what it sets is read by the next frame. The input

@@ -2,6 +2,7 @@
 
 #include "content/scenes/GameplayScene.hpp"
 #include "content/scenes/MainScene.hpp"
+#include "content/scenes/TrackScenes.hpp"
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
 
@@ -12,6 +13,7 @@ std::filesystem::path ResourceRoot() { return BUSGAME_CONTENT_DIR; }
 void RegisterAll() {
     MainScene::Register();
     GameplayScene::Register();
+    TrackScenes::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
 }

@@ -131,6 +131,8 @@ struct WaitWhile : RoutineAwaitable {
 };
 
 /// `co_await operation;` waits until an asynchronous operation is done (at once when it already is).
+/// Await an operation kept in a member, not the temporary a call returns: g++ 12 can destroy such a
+/// temporary awaiter while the routine is suspended (seen under AddressSanitizer).
 struct OperationAwaiter {
     std::shared_ptr<AsyncOperation> operation;
     bool await_ready() const noexcept;

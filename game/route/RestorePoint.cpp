@@ -1,6 +1,7 @@
 #include "game/route/RestorePoint.hpp"
 
 #include "engine/core/Transform.hpp"
+#include "game/core/Gate.hpp"
 
 RestorePoint::RestorePoint() : object_(engine::GameObject::Create("RestorePoint")) {}
 
@@ -8,6 +9,13 @@ void RestorePoint::Set(const engine::Transform& player) {
     if (engine::Transform* own = Get()) {
         own->SetPosition(player.position());
         own->SetEulerAngles(player.eulerAngles());
+    }
+}
+
+void RestorePoint::Set(const Gate& gate) {
+    if (engine::Transform* own = Get()) {
+        own->SetPosition(gate.position);
+        own->SetEulerAngles(gate.activeEulerAngles);
     }
 }
 

@@ -4,6 +4,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 
+struct Gate;
+
 namespace engine {
 class Transform;
 }
@@ -16,6 +18,8 @@ public:
 
     /// Takes the position and Euler angles of `player`.
     void Set(const engine::Transform& player);
+    /// Takes the gate's position and active angles.
+    void Set(const Gate& gate);
     /// The restore point's transform, or null once its object is gone.
     engine::Transform* Get() const;
 

@@ -51,7 +51,6 @@ TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) 
     EXPECT_EQ(machine->engineState(), static_cast<VehicleState*>(VehicleState::ENGINE_ON));
     EXPECT_GT(topSpeed, 8.0f) << out.str();
     const std::string log = out.str();
-    EXPECT_NE(log.find("drive: engine key pressed"), std::string::npos);
     EXPECT_NE(log.find("drive: P pressed, the bus freezes"), std::string::npos);
     EXPECT_NE(log.find("body frozen"), std::string::npos) << "a status line seen while frozen";
     EXPECT_NE(log.find("drive: P pressed, the bus resumes"), std::string::npos);
@@ -60,6 +59,7 @@ TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) 
     Drive(driver, 10.0f);
     EXPECT_TRUE(driver.Finished());
     EXPECT_TRUE(machine->isParkingBrakeOn());
+    EXPECT_FALSE(machine->isEngineOn()) << "the engine key switched the engine off at the end";
     EXPECT_LT(std::fabs(machine->vController->speed()), 0.3f);
 }
 

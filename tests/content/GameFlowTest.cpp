@@ -80,7 +80,8 @@ TEST_F(GameFlowTest, CareerStartsFromTheMenusAndEndGameReturnsToTheMenu) {
               std::string::npos);
 
     ASSERT_NE(CameraFade::CameraFadeObj(), nullptr);
-    Step(31);
+    // The preparation's half-second fade, then the first track's load and its arrival fade.
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController->StartDetectPos(); }, 600));
     EXPECT_FALSE(CameraFade::Instance()->IsFading());
 
     controller->EndGame(content::kMainScene);
@@ -97,8 +98,7 @@ TEST_F(GameFlowTest, SecondStartOffersToContinueTheSavedCareerAndContinuesIt) {
     ASSERT_TRUE(InterfaceProbe::Press("Ready"));
     ASSERT_TRUE(WaitForBus());
     const std::vector<std::string> route = *GameController::Instance()->shortestPath;
-    // The career as the career mode saves it on the road. The route's tracks do not load yet, so the
-    // game itself only ever saves a bus still at its start; the test puts it further on.
+    // The career as the career mode saves it further along the road.
     GameMode::CAREER_MODE->LastState().worldPosition = {40.0f, 0.0f, 120.0f};
     GameMode::CAREER_MODE->SaveState();
     GameController::Instance()->EndGame(content::kMainScene);

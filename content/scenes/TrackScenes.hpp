@@ -1,0 +1,42 @@
+// Builders of the sample track scenes: one per city and per road between cities of the sample catalogue.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+/// The track scenes that a route streams beside the gameplay scene, registered under the track
+/// names of the catalogue resource "data/catalogue". Every track has one object tagged
+/// "SceneData" with its gates, a flat road piece and a "RestorePoint" trigger. A city carries
+/// the bus terminal "S-01" on the sample road's start and one road gate per neighbour; a road
+/// between two cities has the gates "G-01" and "G-02", one towards each city.
+///
+/// The road gates lie on a straight road beside the sample road: the first at (-120, 0, 20)
+/// facing +z, the second at (-120, 0, 180) facing -z, each facing into its track.
+class TrackScenes {
+public:
+    static constexpr float kRoadX = -120.0f;
+    static constexpr float kRoadWidth = 12.0f;
+    static constexpr float kDeadZone = 2.0f;
+
+    /// One road gate: its id and, on a city, the next city of a route that starts here and must not
+    /// leave by this gate (the neighbour on the other side); empty on roads.
+    struct GateSpec {
+        std::string id;
+        std::string isEntryDestScene;
+    };
+    struct TrackSpec {
+        std::string name;
+        bool isCity = false;
+        std::vector<GateSpec> roadGates;
+    };
+
+    /// The sample tracks, cities first.
+    static const std::vector<TrackSpec>& Tracks();
+    static void Register();
+    /// Builds the track `spec` into the scene being built.
+    static void Build(const TrackSpec& spec);
+};
