@@ -79,25 +79,25 @@ const std::vector<TrackScenes::TrackSpec>& TrackScenes::Tracks() {
 }
 
 void TrackScenes::Register() {
-    for (const TrackSpec& spec : Tracks()) {
-        engine::SceneManager::RegisterScene(spec.name, [&spec](engine::Scene&) { Build(spec); });
+    for (const TrackSpec& track : Tracks()) {
+        engine::SceneManager::RegisterScene(track.name, [&track](engine::Scene&) { Build(track); });
     }
 }
 
-void TrackScenes::Build(const TrackSpec& spec) {
+void TrackScenes::Build(const TrackSpec& track) {
     engine::GameObject* root = engine::GameObject::Create("SceneData");
     root->SetTag(TagManager::SceneData);
     auto* data = root->AddComponent<RouteSceneData>();
-    data->sceneType = spec.isCity ? RouteSceneData::Type::City : RouteSceneData::Type::County;
+    data->sceneType = track.isCity ? RouteSceneData::Type::City : RouteSceneData::Type::County;
     data->areaMin = {kRoadX - 50.0f, 0.0f, -10.0f};
     data->areaMax = {kRoadX + 50.0f, 0.0f, kRoadLength + 10.0f};
     engine::Transform& parent = root->transform();
-    if (spec.isCity) {
+    if (track.isCity) {
         engine::GameObject* terminal = Portal("Portal S-01", parent, kTerminalPosition, 0.0f, kRoadWidth);
         data->gates.push_back(MakeGate("S-01", terminal, 0.0f, 0.0f));
     }
-    for (std::size_t i = 0; i < spec.roadGates.size() && i < std::size(kGatePositions); ++i) {
-        const GateSpec& gateSpec = spec.roadGates[i];
+    for (std::size_t i = 0; i < track.roadGates.size() && i < std::size(kGatePositions); ++i) {
+        const GateSpec& gateSpec = track.roadGates[i];
         engine::GameObject* portal =
             Portal("Portal " + gateSpec.id, parent, kGatePositions[i], kGateYaws[i], kRoadWidth);
         auto gate = MakeGate(gateSpec.id, portal, kRoadWidth, kDeadZone);

@@ -37,6 +37,6 @@ public:
     /// The sample tracks, cities first.
     static const std::vector<TrackSpec>& Tracks();
     static void Register();
-    /// Builds the track `spec` into the scene being built.
-    static void Build(const TrackSpec& spec);
+    /// Builds the track `track` into the scene being built.
+    static void Build(const TrackSpec& track);
 };
