@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/storage/StoredSettings.hpp"
+#include "engine/ui/Text.hpp"
 
 engine::GameObject* Util::Clone(const engine::GameObject* source, bool forceSetActive) {
     if (source == nullptr) return nullptr;
@@ -65,6 +66,8 @@ void Util::SetLocalPositionY(engine::Transform& transform, float y) {
 engine::Bounds Util::ToLocalSpace(const engine::Bounds& bounds, const engine::Transform& root) {
     return {root.InverseTransformPoint(bounds.center), root.InverseTransformDirection(bounds.size)};
 }
+
+void Util::SetAlpha(engine::Text& text, float a) { text.SetColor(SetAlpha(text.color(), a)); }
 
 engine::Color Util::SetAlpha(engine::Color color, float a) {
     color.a = a;

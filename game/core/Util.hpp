@@ -15,6 +15,10 @@
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector.hpp"
 
+namespace engine {
+class Text;
+}
+
 /// Static helpers; none keeps state. The object helpers take raw pointers that live no longer
 /// than the call (pass `ref.get()` of a weak reference: a destroyed target reads as nullptr).
 class Util {
@@ -59,6 +63,8 @@ public:
 
     /// color with alpha a.
     static engine::Color SetAlpha(engine::Color color, float a);
+    /// Sets the alpha of an interface text's colour, keeping r, g and b.
+    static void SetAlpha(engine::Text& text, float a);
     /// (r, g, b) with color's alpha.
     static engine::Color SetColor(engine::Color color, float r, float g, float b);
 

@@ -13,6 +13,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "engine/ui/Text.hpp"
 
 using engine::Vector3;
 
@@ -174,4 +175,12 @@ TEST(UtilObjectTest, PoseHelpersWorkInWorldAndLocalSpace) {
     const engine::Bounds local = Util::ToLocalSpace(engine::Bounds(Vector3(2, 0, 5), Vector3(4, 1, 2)), root->transform());
     EXPECT_TRUE(Near(local.center, Vector3(0, 0, 2)));
     EXPECT_TRUE(Near(local.size, Vector3(-2, 1, 4)));
+}
+
+TEST(UtilObjectTest, SetAlphaOfATextKeepsItsColour) {
+    engine::Engine engine(InMemory());
+    auto* text = engine::GameObject::Create("Label")->AddComponent<engine::Text>();
+    text->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
+    Util::SetAlpha(*text, 0.25f);
+    EXPECT_EQ(text->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
 }
