@@ -9,19 +9,30 @@
 #include "app/SettingsCommand.hpp"
 
 namespace {
-// Flags both commands share: the storage folder, the seed and the services' answers.
-void AddSessionFlags(CLI::App& command, GameSession::Options& session, std::string& dataDir, std::uint32_t& seed,
-                     CLI::Option*& seedOption) {
-    command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
-    seedOption = command.add_option("--seed", seed, "Seed of the random generator");
-    command.add_option("--no-network", session.noNetworkSeconds, "No network for the first S seconds")
-        ->check(CLI::NonNegativeNumber);
-    static const std::map<std::string, bool> kAds{{"ready", true}, {"none", false}};
-    command.add_option("--ads", session.adsReady, "Whether advertisements are ready: ready or none")
-        ->transform(CLI::CheckedTransformer(kAds));
-    command.add_option("--remote", session.remoteValues, "A remote-configuration value KEY=VALUE (repeatable)");
-    command.add_flag("--realtime", session.realtime, "Pace frames to the wall clock");
-}
+/// Flags both commands share: the storage folder, the seed and the services' answers. The folder
+/// and the seed are held here until parsing is done, because an absent seed must stay unset.
+struct SessionFlags {
+    std::string dataDir;
+    std::uint32_t seed = 0;
+    CLI::Option* seedOption = nullptr;
+
+    void Add(CLI::App& command, GameSession::Options& session) {
+        command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
+        seedOption = command.add_option("--seed", seed, "Seed of the random generator");
+        command.add_option("--no-network", session.noNetworkSeconds, "No network for the first S seconds")
+            ->check(CLI::NonNegativeNumber);
+        static const std::map<std::string, bool> kAds{{"ready", true}, {"none", false}};
+        command.add_option("--ads", session.adsReady, "Whether advertisements are ready: ready or none")
+            ->transform(CLI::CheckedTransformer(kAds));
+        command.add_option("--remote", session.remoteValues, "A remote-configuration value KEY=VALUE (repeatable)");
+        command.add_flag("--realtime", session.realtime, "Pace frames to the wall clock");
+    }
+
+    void ApplyTo(GameSession::Options& session) const {
+        session.dataDir = dataDir;
+        if (*seedOption) session.seed = seed;
+    }
+};
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,12 +40,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     PlayCommand::Options play;
-    std::string playDir;
-    std::uint32_t playSeed = 0;
-    CLI::Option* playSeedOption = nullptr;
+    SessionFlags playFlags;
     CLI::App* playCommand =
         app.add_subcommand("play", "Boot the game and play a career route through the interface");
-    AddSessionFlags(*playCommand, play.session, playDir, playSeed, playSeedOption);
+    playFlags.Add(*playCommand, play.session);
     playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
         ->check(CLI::NonNegativeNumber);
     float playFuel = 0.0f;
@@ -42,23 +51,19 @@ int main(int argc, char** argv) {
         playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(CLI::NonNegativeNumber);
 
     SettingsCommand::Options settings;
-    std::string settingsDir;
-    std::uint32_t settingsSeed = 0;
-    CLI::Option* settingsSeedOption = nullptr;
+    SessionFlags settingsFlags;
     CLI::App* settingsCommand =
         app.add_subcommand("settings", "Open the settings page, change it through its widgets and close it");
-    AddSessionFlags(*settingsCommand, settings.session, settingsDir, settingsSeed, settingsSeedOption);
+    settingsFlags.Add(*settingsCommand, settings.session);
     settingsCommand->add_option("--set", settings.changes, "A change KEY=VALUE (repeatable)");
 
     CLI11_PARSE(app, argc, argv);
 
     if (*playCommand) {
-        play.session.dataDir = playDir;
-        if (*playSeedOption) play.session.seed = playSeed;
+        playFlags.ApplyTo(play.session);
         if (*playFuelOption) play.fuel = playFuel;
         return PlayCommand(play, std::cout).Run();
     }
-    settings.session.dataDir = settingsDir;
-    if (*settingsSeedOption) settings.session.seed = settingsSeed;
+    settingsFlags.ApplyTo(settings.session);
     return SettingsCommand(settings, std::cout).Run();
 }

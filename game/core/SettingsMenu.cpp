@@ -86,8 +86,8 @@ void SettingsMenu::AttachListeners() {
         // The driver-seat camera would also take the value and snap to it; the vehicle camera has
         // no driver-seat mode yet, so only the preference changes.
         const auto id = driverPosition->onValueChanged.AddListener([self](float value) {
-            if (self && self->_busPref != nullptr) {
-                self->_busPref->driverHPosAdj = value;
+            if (self && self->_playerSetting && !self->_busPrefId.empty()) {
+                self->_playerSetting->busPreferences.Get(self->_busPrefId).driverHPosAdj = value;
             }
         });
         listenerRemovers_.push_back([slider = driverPosition, id] {
@@ -167,9 +167,9 @@ void SettingsMenu::GetPlayerSettings() {
     TurnOnChild(graphicToggleGroup, "Toggle" + std::to_string(shown.graphic));
     TurnOnChild(lightToggleGroup, "Toggle" + std::to_string(shown.shadersQuality));
     TurnOnChild(shadowsToggleGroup, "Toggle" + std::to_string(shown.shadowsQuality));
-    _busPref = &_playerSetting->busPreferences.Get(player->selectedBusID);
+    _busPrefId = player->selectedBusID;
     if (driverPosition) {
-        driverPosition->SetValue(_busPref->driverHPosAdj);
+        driverPosition->SetValue(_playerSetting->busPreferences.Get(_busPrefId).driverHPosAdj);
     }
     if (shown.trafficDensity >= 0 && static_cast<std::size_t>(shown.trafficDensity) < trafficDensityToggle.size()) {
         SetToggle(trafficDensityToggle[static_cast<std::size_t>(shown.trafficDensity)], true);

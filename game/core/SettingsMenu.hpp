@@ -54,9 +54,9 @@ public:
     std::shared_ptr<GameSettings> _playerSetting;
     /// The steering record of the current steering id.
     Steer _selectedSteer;
-    /// The selected bus's preference; valid while the page is open (nothing else adds
-    /// preferences meanwhile).
-    BusPreferenceModel* _busPref = nullptr;
+    /// Bus id of the selected bus's preference, looked up in `_playerSetting` when it is used:
+    /// the preference list may grow while the page is open, so no pointer into it is kept.
+    std::string _busPrefId;
     engine::Ref<ZORVEKVehicleCameraController> vehicleCameraController;
     /// The catalogue's steering records.
     std::vector<Steer> steers;
