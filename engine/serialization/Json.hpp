@@ -1,6 +1,7 @@
 // Records to and from JSON text: the engine utility's style (JsonUtility) and the general object-and-map writer (JsonConvert).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -153,7 +154,10 @@ bool Read(const Json& json, T& out, Style style) {
         return true;
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!json.is_number()) return false;
-        out = static_cast<T>(json.get<double>());
+        // A number beyond the field's range is clamped to it rather than becoming infinite and
+        // being written back as null.
+        constexpr double largest = static_cast<double>(std::numeric_limits<T>::max());
+        out = static_cast<T>(std::clamp(json.get<double>(), -largest, largest));
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!json.is_string()) return false;
@@ -210,6 +214,46 @@ bool Read(const Json& json, T& out, Style style) {
     }
 }
 
+/// Reads what fits: a field of the wrong type keeps its value and a list item of the wrong type is
+/// left out, but a record item of a list keeps the fields that read. True when everything read.
+template <class T>
+bool ReadLenient(const Json& json, T& out, Style style) {
+    if constexpr (IsStdVector<T>::value && !kIsVectorLike<T>) {
+        using E = typename IsStdVector<T>::Element;
+        if (!json.is_array()) return json.is_null();
+        T result;
+        bool whole = true;
+        for (const auto& item : json) {
+            E element{};
+            const bool read = ReadLenient(item, element, style);
+            if constexpr (HasReflect<E>) {
+                if (read || item.is_object()) result.push_back(std::move(element));
+            } else {
+                if (read) result.push_back(std::move(element));
+            }
+            whole = whole && read;
+        }
+        out = std::move(result);
+        return whole;
+    } else if constexpr (HasReflect<T> && !IsStdMap<T>::value && !IsStdOptional<T>::value && !IsSharedPtr<T>::value) {
+        if (json.is_null()) return true;
+        if (!json.is_object()) return false;
+        bool whole = true;
+        auto field = [&](const char* key, auto& value) {
+            using F = std::remove_reference_t<decltype(value)>;
+            if constexpr (IsStdMap<F>::value) {
+                if (style == Style::Utility) return;
+            }
+            auto it = json.find(key);
+            if (it != json.end()) whole = ReadLenient(*it, value, style) && whole;
+        };
+        out.Reflect(field);
+        return whole;
+    } else {
+        return Read(json, out, style);
+    }
+}
+
 template <class T>
 bool ReadText(const std::string& text, T& record, Style style) {
     auto document = Parse(text);
@@ -238,6 +282,16 @@ struct JsonUtility {
     template <class T>
     static bool FromJsonOverwrite(const std::string& text, T& record) {
         return json_detail::ReadText(text, record, json_detail::Style::Utility);
+    }
+
+    /// Reads what can be read of text into record (see ReadLenient): the values of the wrong JSON type
+    /// are skipped and the rest kept. True when the whole text was read; text that is no JSON leaves the
+    /// record untouched and gives false.
+    template <class T>
+    static bool FromJsonLenient(const std::string& text, T& record) {
+        auto document = json_detail::Parse(text);
+        if (!document || document->is_null()) return false;
+        return json_detail::ReadLenient(*document, record, json_detail::Style::Utility);
     }
 
     /// A fresh record read from text, or none when the text is malformed.

@@ -1,6 +1,11 @@
 #include "engine/storage/SettingsStore.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string_view>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -31,26 +36,59 @@ const char* KindName(std::size_t index) {
     return kNames[index];
 }
 
+// Frames retry a failed commit, so once the store is open a lock only needs a short wait.
+constexpr int kFrameLockWaitMs = 200;
+
+/// The whole text as a number, or none (an empty text, trailing characters).
+std::optional<double> ParseNumber(std::string_view text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+/// A finite number rounded and clamped to the int range; none when it is not finite.
+std::optional<int> ClampToInt(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::llround(std::clamp(value, lo, hi)));
+}
+
+/// A finite number clamped to the float range; infinities stay as they are.
+float ClampToFloat(double value) {
+    constexpr double largest = std::numeric_limits<float>::max();
+    return std::isfinite(value) ? static_cast<float>(std::clamp(value, -largest, largest)) : static_cast<float>(value);
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(row, column)));
+}
+
 }  // namespace
 
 std::unique_ptr<SettingsStore> SettingsStore::InMemory() {
     return std::unique_ptr<SettingsStore>(new SettingsStore());
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::path& path) {
+std::unique_ptr<SettingsStore> SettingsStore::OpenFile(const std::filesystem::path& path,
+                                                       std::chrono::milliseconds lockWait) {
     std::unique_ptr<SettingsStore> store(new SettingsStore());
-    if (!store->Open(path)) {
+    if (!store->Open(path, lockWait)) {
         std::fprintf(stderr, "StoredSettings: keeping settings in memory only; nothing will be saved to %s\n",
                      path.string().c_str());
         sqlite3_close(store->db_);
         store->db_ = nullptr;
         store->values_.clear();
+        store->unreadable_.clear();
     }
     return store;
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::OpenInFolder(const std::filesystem::path& folder) {
-    return OpenFile(folder / FileName);
+std::unique_ptr<SettingsStore> SettingsStore::OpenInFolder(const std::filesystem::path& folder,
+                                                           std::chrono::milliseconds lockWait) {
+    return OpenFile(folder / FileName, lockWait);
 }
 
 SettingsStore::~SettingsStore() {
@@ -58,18 +96,22 @@ SettingsStore::~SettingsStore() {
     sqlite3_close(db_);
 }
 
-bool SettingsStore::Open(const std::filesystem::path& path) {
+bool SettingsStore::Open(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
     std::error_code error;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
     if (sqlite3_open_v2(path.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         Report("cannot open " + path.string(), db_);
         return false;
     }
-    // Another process holding the file only delays a frame briefly; the commit is retried next frame.
-    sqlite3_busy_timeout(db_, 200);
-    if (!Exec("CREATE TABLE IF NOT EXISTS stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)"))
+    // Reading the store at start must not give up on a lock another process holds briefly: without
+    // its values the game would look like a first start.
+    sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
+    if (!Exec("CREATE TABLE IF NOT EXISTS stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)") ||
+        !LoadAll())
         return false;
-    return LoadAll();
+    // Another process holding the file only delays a frame briefly; the commit is retried next frame.
+    sqlite3_busy_timeout(db_, kFrameLockWaitMs);
+    return true;
 }
 
 bool SettingsStore::LoadAll() {
@@ -80,21 +122,46 @@ bool SettingsStore::LoadAll() {
     }
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        auto text = [&](int column) {
-            auto p = reinterpret_cast<const char*>(sqlite3_column_text(select.get(), column));
-            return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), column)));
-        };
-        const std::string key = text(0), kind = text(1);
-        if (kind == "int") values_[key] = sqlite3_column_int(select.get(), 2);
-        else if (kind == "float") values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
-        else if (kind == "string") values_[key] = text(2);
-        else std::fprintf(stderr, "StoredSettings: skipping key '%s' of unknown kind '%s'\n", key.c_str(), kind.c_str());
+        LoadRow(ColumnText(select.get(), 0), ColumnText(select.get(), 1), select.get(), 2);
     }
     if (rc != SQLITE_DONE) {
         Report("cannot read the stored settings", db_);
         return false;
     }
     return true;
+}
+
+void SettingsStore::LoadRow(const std::string& key, const std::string& kind, sqlite3_stmt* row, int column) {
+    const int type = sqlite3_column_type(row, column);
+    std::optional<Value> value;
+    if (kind == "int") {
+        std::optional<int> number;
+        if (type == SQLITE_INTEGER) {
+            const sqlite3_int64 stored = sqlite3_column_int64(row, column);
+            number = static_cast<int>(std::clamp<sqlite3_int64>(stored, std::numeric_limits<int>::min(),
+                                                                 std::numeric_limits<int>::max()));
+        } else if (type == SQLITE_FLOAT) {
+            number = ClampToInt(sqlite3_column_double(row, column));
+        } else if (type == SQLITE_TEXT) {
+            if (auto parsed = ParseNumber(ColumnText(row, column))) number = ClampToInt(*parsed);
+        }
+        if (number) value = *number;
+    } else if (kind == "float") {
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            value = ClampToFloat(sqlite3_column_double(row, column));
+        } else if (type == SQLITE_TEXT) {
+            if (auto parsed = ParseNumber(ColumnText(row, column))) value = ClampToFloat(*parsed);
+        }
+    } else if (kind == "string") {
+        if (type != SQLITE_NULL) value = ColumnText(row, column);
+    }
+    if (value) {
+        values_[key] = std::move(*value);
+        return;
+    }
+    unreadable_.insert(key);
+    std::fprintf(stderr, "StoredSettings: key '%s' of kind '%s' holds no readable value; it is left as stored\n",
+                 key.c_str(), kind.c_str());
 }
 
 bool SettingsStore::Exec(const char* sql) {
@@ -104,6 +171,7 @@ bool SettingsStore::Exec(const char* sql) {
 }
 
 void SettingsStore::Set(const std::string& key, Value value) {
+    unreadable_.erase(key);
     values_[key] = std::move(value);
     dirty_.insert(key);
 }
@@ -133,15 +201,36 @@ std::string SettingsStore::GetString(const std::string& key, const std::string& 
     return Get<std::string>(key).value_or(defaultValue);
 }
 
-bool SettingsStore::HasKey(const std::string& key) const { return values_.contains(key); }
+bool SettingsStore::HasKey(const std::string& key) const {
+    return values_.contains(key) || unreadable_.contains(key);
+}
+
+std::optional<SettingsStore::Kind> SettingsStore::KindOf(const std::string& key) const {
+    if (unreadable_.contains(key)) return Kind::Unreadable;
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    constexpr Kind kKinds[] = {Kind::Int, Kind::Float, Kind::String};
+    return kKinds[it->second.index()];
+}
+
+std::optional<int> SettingsStore::GetNumberAsInt(const std::string& key) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    if (auto i = std::get_if<int>(&it->second)) return *i;
+    if (auto f = std::get_if<float>(&it->second)) return ClampToInt(*f);
+    auto parsed = ParseNumber(std::get<std::string>(it->second));
+    return parsed ? ClampToInt(*parsed) : std::nullopt;
+}
 
 void SettingsStore::DeleteKey(const std::string& key) {
+    unreadable_.erase(key);
     values_.erase(key);
     dirty_.insert(key);
 }
 
 void SettingsStore::DeleteAll() {
     values_.clear();
+    unreadable_.clear();
     dirty_.clear();
     deleteAllPending_ = true;
 }

@@ -1,6 +1,7 @@
 // A key to int, float or text store, cached in memory and written to an SQLite file once a frame.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <variant>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace engine {
 
@@ -18,17 +20,31 @@ namespace engine {
 /// 'string') in one transaction at CommitFrame or Save, so a crash loses at most the current frame.
 /// A key holds one kind at a time: setting it with another kind replaces the old value, and reading it
 /// as a kind it does not hold gives the caller's default.
+///
+/// A row whose value does not fit its kind is read leniently: an int row takes a real or a numeric text
+/// rounded and clamped to the int range (never wrapped), a float row a numeric text, clamped to the float
+/// range. A row that still cannot be read (NULL, a text that is no number, an infinite int, an unknown
+/// kind) is kept as an unreadable key: it exists, every Get gives the default, and it stays in the file
+/// as it is until it is set or deleted.
 class SettingsStore {
 public:
     /// File name of the store inside the storage folder.
     static constexpr const char* FileName = "settings.db";
+    /// How long opening waits for another process's lock on the file to go.
+    static constexpr std::chrono::milliseconds DefaultOpenLockWait{5000};
+
+    /// What a key holds.
+    enum class Kind { Int, Float, String, Unreadable };
 
     /// Opens (creating when missing) the database file at path, creating its folder when needed, and
-    /// loads every stored value. When the file cannot be opened or read, the failure is written to
-    /// stderr and the store keeps its values in memory only (IsPersistent() is false).
-    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path);
+    /// loads every stored value, waiting up to lockWait for a lock held by another process. When the
+    /// file cannot be opened or read, the failure is written to stderr and the store keeps its values
+    /// in memory only (IsPersistent() is false).
+    static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path,
+                                                   std::chrono::milliseconds lockWait = DefaultOpenLockWait);
     /// OpenFile(folder / FileName).
-    static std::unique_ptr<SettingsStore> OpenInFolder(const std::filesystem::path& folder);
+    static std::unique_ptr<SettingsStore> OpenInFolder(const std::filesystem::path& folder,
+                                                       std::chrono::milliseconds lockWait = DefaultOpenLockWait);
     /// A store without a file, for tests.
     static std::unique_ptr<SettingsStore> InMemory();
 
@@ -44,6 +60,12 @@ public:
     float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
     bool HasKey(const std::string& key) const;
+    /// What key holds, or none when it is absent.
+    std::optional<Kind> KindOf(const std::string& key) const;
+    /// The value of key as an int when it holds a number of any kind: an int as it is, a float or a
+    /// numeric text rounded and clamped to the int range. None when absent, unreadable, a text that is
+    /// no number, or not finite.
+    std::optional<int> GetNumberAsInt(const std::string& key) const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
@@ -62,8 +84,9 @@ private:
     using Value = std::variant<int, float, std::string>;
 
     SettingsStore() = default;
-    bool Open(const std::filesystem::path& path);
+    bool Open(const std::filesystem::path& path, std::chrono::milliseconds lockWait);
     bool LoadAll();
+    void LoadRow(const std::string& key, const std::string& kind, sqlite3_stmt* row, int column);
     bool WriteChanges();
     bool Exec(const char* sql);
     void Set(const std::string& key, Value value);
@@ -73,6 +96,7 @@ private:
     sqlite3* db_ = nullptr;
     std::map<std::string, Value> values_;
     std::set<std::string> dirty_;
+    std::set<std::string> unreadable_;  // stored, but no value of its kind could be read
     bool deleteAllPending_ = false;
 };
 

@@ -29,6 +29,8 @@ std::string StoredSettings::GetString(const std::string& key, const std::string&
     return Store().GetString(key, defaultValue);
 }
 bool StoredSettings::HasKey(const std::string& key) { return Store().HasKey(key); }
+std::optional<SettingsStore::Kind> StoredSettings::KindOf(const std::string& key) { return Store().KindOf(key); }
+std::optional<int> StoredSettings::GetNumberAsInt(const std::string& key) { return Store().GetNumberAsInt(key); }
 void StoredSettings::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 void StoredSettings::DeleteAll() { Store().DeleteAll(); }
 void StoredSettings::Save() { Store().Save(); }

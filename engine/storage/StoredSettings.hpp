@@ -1,6 +1,7 @@
 // Static access to the current settings store, as game code calls it.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/storage/SettingsStore.hpp"
@@ -23,6 +24,8 @@ public:
     static void SetString(const std::string& key, const std::string& value);
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
     static bool HasKey(const std::string& key);
+    static std::optional<SettingsStore::Kind> KindOf(const std::string& key);
+    static std::optional<int> GetNumberAsInt(const std::string& key);
     static void DeleteKey(const std::string& key);
     static void DeleteAll();
     /// Writes pending changes to the file now.

@@ -1,4 +1,5 @@
 // The fuel tank of MachineController: first filling, usage per metre driven, run-out and its popup.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -45,8 +46,9 @@ void MachineController::SetupFuel() {
         return;
     }
     const float saved = GameMode::CAREER_MODE->LastFuel();
-    if (saved != JsonDatabase::GameplayData::EMPTY_FLOAT) {
-        fuelLevel_ = saved;
+    // Only a real level is taken (no empty value, NaN, infinity or negative), and never more than fits.
+    if (saved != JsonDatabase::GameplayData::EMPTY_FLOAT && std::isfinite(saved) && saved >= 0.0f) {
+        fuelLevel_ = std::min(saved, capacity);
         defaultFuelIsSet = true;
         engine::Log::Info(fmt::format("career-pref fuel: {}", fuelLevel_));
     } else {

@@ -1,5 +1,6 @@
 #include "game/core/GameSettings.hpp"
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/core/Application.hpp"
@@ -71,7 +72,8 @@ void GameSettings::Load() {
     rain = Util::GetPlayerPrefsBool(SM::SettingRain, true);
     leftRearView = Util::GetPlayerPrefsBool(SM::SettingLeftRearView, true);
     rightRearView = Util::GetPlayerPrefsBool(SM::SettingRightRearView, true);
-    graphic = StoredSettings::GetInt(SM::SettingGraphic, GetDefaultGraphicsQuality());
+    // A level beyond the ones offered is no level of the engine; the nearest offered one is taken.
+    graphic = std::clamp(StoredSettings::GetInt(SM::SettingGraphic, GetDefaultGraphicsQuality()), Low, High);
     shadersQuality = StoredSettings::GetInt(SM::SettingShaders, 1);
     shadowsQuality = StoredSettings::GetInt(SM::SettingShadows, GetDefaultShadowQuality());
     trafficDensity = StoredSettings::GetInt(SM::SettingTrafficDensity, 0);

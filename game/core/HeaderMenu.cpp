@@ -1,5 +1,6 @@
 #include "game/core/HeaderMenu.hpp"
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/core/Application.hpp"
@@ -78,7 +79,8 @@ void HeaderMenu::ResetData() {
     if (engine::StoredSettings::GetInt(kDayKey, 0) != today) {
         engine::StoredSettings::SetInt(kJobsKey, kJobsPerDay);
     }
-    jobid = engine::StoredSettings::GetInt(kJobsKey, 0);
+    // A stored count beyond a day's jobs would offer a reward that is never paid.
+    jobid = std::clamp(engine::StoredSettings::GetInt(kJobsKey, 0), 0, kJobsPerDay);
     engine::StoredSettings::SetInt(kDayKey, today);
     SetAvailableSideJobs();
 }

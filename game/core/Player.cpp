@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Log.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/core/StringManager.hpp"
@@ -32,34 +33,84 @@ bool Player::LoadFromPlayerPref() {
 
 bool Player::LoadStored() {
     settings->Load();
+    cashAsRead_.reset();
+    accessoriesAsRead_.reset();
 
+    bool whole = true;
     if (!StoredSettings::HasKey(StringManager::PlayerCash)) {
         cash = kStartingCash;
         StoredSettings::SetInt(StringManager::PlayerCash, kStartingCash);
         StoredSettings::SetInt(kDefaultBusOwnedKey, 1);
+        whole = false;
+    } else {
+        whole = ReadCash();
     }
-    if (!StoredSettings::HasKey(StringManager::PlayerCash) || !StoredSettings::HasKey(StringManager::PlayerBusId)) {
-        return false;
-    }
+    whole = ReadBusId() && whole;
+    whole = ReadAccessories() && whole;
+    return whole;
+}
 
-    cash = StoredSettings::GetInt(StringManager::PlayerCash, 0);
-    selectedBusID = StoredSettings::GetString(StringManager::PlayerBusId, "");
-    const std::string accessories = StoredSettings::GetString(StringManager::PlayerAccessories, "");
-    if (accessories.empty()) {
-        busAccessory.reset();
+bool Player::ReadCash() {
+    const char* key = StringManager::PlayerCash;
+    if (auto number = StoredSettings::GetNumberAsInt(key)) {
+        cash = *number;
+        if (StoredSettings::KindOf(key) != engine::SettingsStore::Kind::Int) {
+            engine::Log::Warning(std::string("Stored ") + key + " is not an integer; read as " + std::to_string(cash));
+        }
         return true;
     }
-    auto data = engine::JsonUtility::FromJson<BusAccessoryData>(accessories);
-    if (!data) return false;
-    busAccessory = std::make_shared<BusAccessoryData>(std::move(*data));
+    cash = 0;
+    cashAsRead_ = cash;
+    engine::Log::Warning(std::string("Stored ") + key + " is malformed; it is kept as stored until the money changes");
+    return false;
+}
+
+bool Player::ReadBusId() {
+    const char* key = StringManager::PlayerBusId;
+    const auto kind = StoredSettings::KindOf(key);
+    if (!kind) return false;
+    const std::string id = kind == engine::SettingsStore::Kind::String ? StoredSettings::GetString(key, "") : "";
+    if (id.empty()) {
+        // The placeholder names no bus, so the main menu's bus preview puts the first bus in its place.
+        engine::Log::Warning(std::string("Stored ") + key + " is not a bus id; the first bus is selected");
+        return false;
+    }
+    selectedBusID = id;
     return true;
 }
 
+bool Player::ReadAccessories() {
+    const char* key = StringManager::PlayerAccessories;
+    const auto kind = StoredSettings::KindOf(key);
+    const std::string text = kind == engine::SettingsStore::Kind::String ? StoredSettings::GetString(key, "") : "";
+    if (!kind) return true;  // the record keeps what it has, as on a first start
+    if (kind == engine::SettingsStore::Kind::String && text.empty()) {
+        busAccessory.reset();
+        return true;
+    }
+    BusAccessoryData data;
+    if (engine::JsonUtility::FromJsonLenient(text, data)) {
+        busAccessory = std::make_shared<BusAccessoryData>(std::move(data));
+        return true;
+    }
+    busAccessory = std::make_shared<BusAccessoryData>(std::move(data));
+    accessoriesAsRead_ = engine::JsonUtility::ToJson(*busAccessory);
+    engine::Log::Warning(std::string("Stored ") + key +
+                         " is malformed; what could be read is kept, and it is kept as stored until it changes");
+    return false;
+}
+
 void Player::SaveToPlayerPref() {
-    StoredSettings::SetInt(StringManager::PlayerCash, cash);
+    if (!cashAsRead_ || cash != *cashAsRead_) {
+        StoredSettings::SetInt(StringManager::PlayerCash, cash);
+        cashAsRead_.reset();
+    }
     StoredSettings::SetString(StringManager::PlayerBusId, selectedBusID);
-    StoredSettings::SetString(StringManager::PlayerAccessories,
-                              busAccessory ? engine::JsonUtility::ToJson(*busAccessory) : std::string());
+    const std::string accessories = busAccessory ? engine::JsonUtility::ToJson(*busAccessory) : std::string();
+    if (!accessoriesAsRead_ || accessories != *accessoriesAsRead_) {
+        StoredSettings::SetString(StringManager::PlayerAccessories, accessories);
+        accessoriesAsRead_.reset();
+    }
 }
 
 void Player::SaveToPlayerPref(const std::optional<std::string>& name) {
@@ -69,5 +120,6 @@ void Player::SaveToPlayerPref(const std::optional<std::string>& name) {
 void Player::SaveToPlayerPref(int amount) {
     if (amount < 0) return;
     cash = amount;
+    cashAsRead_.reset();
     StoredSettings::SetInt(StringManager::PlayerCash, cash);
 }

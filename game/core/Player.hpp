@@ -28,12 +28,20 @@ public:
     Player();
 
     /// Loads the settings, then the player: true when a stored player ("cash" and "busId")
-    /// was read. On the first start of an installation stores "cash" = 1500000 and owns the
-    /// default bus ("ZORVEKJB-001" = 1). Never fails outward: a malformed stored JSON text
-    /// ends the load with false and what was read before it stays.
+    /// was read whole. On the first start of an installation stores "cash" = 1500000 and owns
+    /// the default bus ("ZORVEKJB-001" = 1). Never fails outward, and each key is read on its
+    /// own, so a missing or malformed one costs nothing of the others:
+    /// - "cash" of another kind is taken when it holds a number (rounded, clamped to the int
+    ///   range); otherwise the money reads 0, with a warning;
+    /// - an absent, empty or non-text "busId" keeps the placeholder, which the main menu replaces
+    ///   by the first catalogue bus;
+    /// - a malformed "Accessories" keeps what can be read of it, with a warning.
+    /// A malformed "cash" or "Accessories" is not saved over until the player changes that value.
     bool LoadFromPlayerPref();
 
-    /// Stores "cash", "busId" and "Accessories" (the JSON of `busAccessory`, empty when absent).
+    /// Stores "cash", "busId" and "Accessories" (the JSON of `busAccessory`, empty when absent);
+    /// "cash" and "Accessories" are skipped while they still hold what was read from a malformed
+    /// stored value.
     void SaveToPlayerPref();
     /// Stores name (empty text when absent) under "name".
     void SaveToPlayerPref(const std::optional<std::string>& name);
@@ -44,4 +52,12 @@ private:
     static constexpr const char* prefix = "ZORVEK_";
 
     bool LoadStored();
+    bool ReadCash();
+    bool ReadBusId();
+    bool ReadAccessories();
+
+    // What a malformed stored value was read as; while the record still holds it, the stored
+    // value is left alone.
+    std::optional<int> cashAsRead_;
+    std::optional<std::string> accessoriesAsRead_;
 };

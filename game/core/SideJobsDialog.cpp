@@ -68,7 +68,8 @@ void SideJobsDialog::OnEnable() {
     if (Holder) {
         Holder->SetupNavigator(MenusHolder::NavigatorType::Back, [] { ShowBigBanner(false); });
     }
-    HeaderMenu::jobid = engine::StoredSettings::GetInt(kJobsKey, kJobsPerDay);
+    // A stored count beyond a day's jobs would offer a reward that is never paid.
+    HeaderMenu::jobid = std::clamp(engine::StoredSettings::GetInt(kJobsKey, kJobsPerDay), 0, kJobsPerDay);
     CheckAvailableSideJobsProcess();
     ShowBigBanner(true);
 }

@@ -1,6 +1,7 @@
 #include "game/route/GameMode.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -88,7 +89,13 @@ bool GameMode::IsFinished() {
 
 void GameMode::LoadGameplayState() {
     if (engine::StoredSettings::HasKey(_fuelKey)) {
-        _lastFuel = engine::StoredSettings::GetFloat(_fuelKey, JsonDatabase::GameplayData::EMPTY_FLOAT);
+        const float stored = engine::StoredSettings::GetFloat(_fuelKey, JsonDatabase::GameplayData::EMPTY_FLOAT);
+        // A level that is no amount of fuel would start an empty or an endless tank: it counts as none.
+        const bool real = std::isfinite(stored) && stored >= 0.0f;
+        if (!real && stored != JsonDatabase::GameplayData::EMPTY_FLOAT) {
+            engine::Log::Warning("Saved career record is unreadable: " + _fuelKey);
+        }
+        _lastFuel = real ? stored : JsonDatabase::GameplayData::EMPTY_FLOAT;
     }
     ReadJsonKey(_routeKey, _lastRoute);
     ReadJsonKey(_stateKey, _lastState);

@@ -28,7 +28,31 @@ void RouteSelectionMenuV2::OnEnable() {
         }
     };
     mode->LoadGameplayState();
+    if (!mode->IsFinished() && !IsSavedRoutePlayable(mode->LastRoute())) {
+        // Continuing it would wait on a track that never loads, at every later start too.
+        engine::Log::Warning("Saved career record is unreadable: its route or track is unknown; a new route is started");
+        mode->ResetState();
+    }
     mode->ShowContinueGamePopup();
+}
+
+RouteSelectionMenuV2::MapSelection RouteSelectionMenuV2::LayOutSavedRoute(const JsonDatabase::GameplayRoute& saved) const {
+    GameController* controller = GameController::Instance();
+    if (!routeLayout || controller == nullptr || controller->database == nullptr) {
+        return {};
+    }
+    // Searching from the destination to the source gives a list that runs from the source on.
+    const std::vector<std::string> cities =
+        controller->database->worldMap.shortest_path(saved.destinationCity, saved.sourceCity);
+    return routeLayout(&cities);
+}
+
+bool RouteSelectionMenuV2::IsSavedRoutePlayable(const JsonDatabase::GameplayRoute& saved) const {
+    if (Database::GetCity(saved.sourceCity) == nullptr || Database::GetCity(saved.destinationCity) == nullptr) {
+        return false;
+    }
+    const MapSelection selection = LayOutSavedRoute(saved);
+    return saved.trackIndex >= 0 && static_cast<std::size_t>(saved.trackIndex) < selection.SelectedTrack->size();
 }
 
 void RouteSelectionMenuV2::Show() { gameObject().SetActive(true); }
@@ -107,12 +131,8 @@ void RouteSelectionMenuV2::ContinueGameplay() {
         return;
     }
     controller->gameMode->OnContinue = nullptr;
-    const auto& saved = controller->gameMode->LastRoute();
-    // Searching from the destination to the source gives a list that runs from the source on.
-    const std::vector<std::string> cities =
-        controller->database->worldMap.shortest_path(saved.destinationCity, saved.sourceCity);
     if (routeLayout) {
-        selection_ = routeLayout(&cities);
+        selection_ = LayOutSavedRoute(controller->gameMode->LastRoute());
     }
     OnClickReady(true);
     if (AdManager::instance != nullptr) {

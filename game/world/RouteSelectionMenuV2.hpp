@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+#include "game/core/JsonDatabase.hpp"
 #include "game/core/MenuController.hpp"
 #include "game/world/MapMenu.hpp"
 
@@ -66,6 +67,10 @@ public:
 
 private:
     void SetReadyInteractable(bool interactable);
+    /// The saved route laid out through the shortest path between its cities.
+    MapSelection LayOutSavedRoute(const JsonDatabase::GameplayRoute& saved) const;
+    /// Whether both cities of the saved route are in the catalogue and its track index lies on it.
+    bool IsSavedRoutePlayable(const JsonDatabase::GameplayRoute& saved) const;
 
     MapSelection selection_;
 };
