@@ -9,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/packages/ServiceScript.hpp"
+#include "engine/storage/SettingsStore.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/TitleScreenController.hpp"
 
@@ -48,6 +49,12 @@ bool GameSession::Start() {
         engineOptions.randomSeed = *options_.seed;
     }
     engine_ = std::make_unique<engine::Engine>(engineOptions);
+    if (!engine_->settings().IsPersistent()) {
+        // Playing on would show a first start over the player's real record and save nothing.
+        out_ << "busgame: cannot open the stored settings in " << dataDir.string()
+             << " (another process may be using them); stopping\n";
+        return false;
+    }
     if (!ApplyServiceScript()) {
         return false;
     }

@@ -1,14 +1,42 @@
 // busgame: the command-line runner of the bus game.
+#include <charconv>
+#include <cmath>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
 #include "app/PlayCommand.hpp"
 #include "app/SettingsCommand.hpp"
 
 namespace {
+/// A flag that takes a finite number from 0 to max, the largest value its use can hold. CLI11's own
+/// checks let NaN through and leave out of range values to a later conversion.
+CLI::Validator NumberUpTo(double max) {
+    return CLI::Validator(
+        [max](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+                return "expects a finite number, got \"" + text + "\"";
+            }
+            if (value < 0.0 || value > max) {
+                return fmt::format("expects a number from 0 to {}, got {}", max, text);
+            }
+            return {};
+        },
+        "NUMBER");
+}
+
+constexpr double kLargestFloat = std::numeric_limits<float>::max();
+// Driving time is counted in frames of an int, with room for the float arithmetic that counts them.
+const double kLongestDrive =
+    std::floor(std::numeric_limits<int>::max() / 2 * static_cast<double>(GameSession::kFrameTime));
+
 /// Flags both commands share: the storage folder, the seed and the services' answers. The folder
 /// and the seed are held here until parsing is done, because an absent seed must stay unset.
 struct SessionFlags {
@@ -20,7 +48,7 @@ struct SessionFlags {
         command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
         seedOption = command.add_option("--seed", seed, "Seed of the random generator");
         command.add_option("--no-network", session.noNetworkSeconds, "No network for the first S seconds")
-            ->check(CLI::NonNegativeNumber);
+            ->check(NumberUpTo(kLargestFloat));
         static const std::map<std::string, bool> kAds{{"ready", true}, {"none", false}};
         command.add_option("--ads", session.adsReady, "Whether advertisements are ready: ready or none")
             ->transform(CLI::CheckedTransformer(kAds));
@@ -45,10 +73,10 @@ int main(int argc, char** argv) {
         app.add_subcommand("play", "Boot the game and play a career route through the interface");
     playFlags.Add(*playCommand, play.session);
     playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(NumberUpTo(kLongestDrive));
     float playFuel = 0.0f;
     CLI::Option* playFuelOption =
-        playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(CLI::NonNegativeNumber);
+        playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(NumberUpTo(kLargestFloat));
 
     SettingsCommand::Options settings;
     SessionFlags settingsFlags;
