@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
+#include <thread>
 
 using engine::SettingsStore;
 
@@ -39,6 +42,19 @@ protected:
         }
         sqlite3_close(db);
         return rows;
+    }
+
+    /// Runs sql on the file through a connection of its own, as another program would write it.
+    void Write(const std::string& sql) const {
+        std::filesystem::create_directories(DbPath().parent_path());
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
     }
 
     std::filesystem::path folder_;
@@ -149,6 +165,119 @@ TEST_F(SettingsStoreTest, AnUnopenableFileFallsBackToMemory) {
     store->SetInt("a", 1);
     store->CommitFrame();
     EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+constexpr const char* kTable = "CREATE TABLE stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);";
+
+TEST_F(SettingsStoreTest, DamagedRowsReadClampedOrConvertedNeverWrapped) {
+    Write(std::string(kTable) +
+          "INSERT INTO stored_settings VALUES"
+          "('over','int',3000000000),('under','int',-3000000000),('max64','int',9223372036854775807),"
+          "('real','int',987654.0),('half','int',2.5),('text','int','987654'),('hugeReal','int',1e30),"
+          "('bigFloat','float',1e39),('negFloat','float',-1e39),('floatText','float','12.5'),"
+          "('intAsFloat','float',7),('numberAsText','string',42);");
+    auto store = SettingsStore::OpenFile(DbPath());
+    const struct {
+        const char* key;
+        int expected;
+    } ints[] = {{"over", std::numeric_limits<int>::max()},  {"under", std::numeric_limits<int>::min()},
+                {"max64", std::numeric_limits<int>::max()}, {"real", 987654},
+                {"half", 3},                                {"text", 987654},
+                {"hugeReal", std::numeric_limits<int>::max()}};
+    for (const auto& c : ints) {
+        EXPECT_EQ(store->GetInt(c.key, -7), c.expected) << c.key;
+        EXPECT_EQ(store->KindOf(c.key), SettingsStore::Kind::Int) << c.key;
+    }
+    EXPECT_EQ(store->GetFloat("bigFloat"), std::numeric_limits<float>::max());
+    EXPECT_EQ(store->GetFloat("negFloat"), -std::numeric_limits<float>::max());
+    EXPECT_EQ(store->GetFloat("floatText"), 12.5f);
+    EXPECT_EQ(store->GetFloat("intAsFloat"), 7.0f);
+    EXPECT_EQ(store->GetString("numberAsText"), "42");
+}
+
+TEST_F(SettingsStoreTest, UnreadableRowsExistGiveDefaultsAndStayInTheFileUntilSet) {
+    Write(std::string(kTable) +
+          "INSERT INTO stored_settings VALUES"
+          "('null','int',NULL),('word','int','lots'),('infinite','int',9e999),('partial','int','12abc'),"
+          "('nullFloat','float',NULL),('wordFloat','float','full'),('nullText','string',NULL),"
+          "('odd','bogus',1),('blob','int',x'00ff');");
+    testing::internal::CaptureStderr();
+    auto store = SettingsStore::OpenFile(DbPath());
+    const std::string log = testing::internal::GetCapturedStderr();
+    for (const char* key : {"null", "word", "infinite", "partial", "nullFloat", "wordFloat", "nullText", "odd", "blob"}) {
+        EXPECT_TRUE(store->HasKey(key)) << key;
+        EXPECT_EQ(store->KindOf(key), SettingsStore::Kind::Unreadable) << key;
+        EXPECT_EQ(store->GetInt(key, -7), -7) << key;
+        EXPECT_EQ(store->GetFloat(key, -7.0f), -7.0f) << key;
+        EXPECT_EQ(store->GetString(key, "?"), "?") << key;
+        EXPECT_EQ(store->GetNumberAsInt(key), std::nullopt) << key;
+        EXPECT_NE(log.find(std::string("key '") + key + "'"), std::string::npos) << "the warning names " << key;
+    }
+    const std::string before = Rows();
+    store->SetInt("zz", 1);
+    store->CommitFrame();
+    EXPECT_EQ(Rows(), before + "zz:int:1\n") << "a commit leaves the unreadable rows as they are";
+
+    store->SetInt("word", 5);
+    store->DeleteKey("null");
+    store->CommitFrame();
+    EXPECT_EQ(store->KindOf("word"), SettingsStore::Kind::Int);
+    EXPECT_FALSE(store->HasKey("null"));
+    const std::string after = Rows();
+    EXPECT_NE(after.find("word:int:5\n"), std::string::npos) << after;
+    EXPECT_EQ(after.find("null:int"), std::string::npos) << after;
+}
+
+TEST(SettingsStoreMemoryTest, NumbersOfAnyKindReadAsInts) {
+    auto store = SettingsStore::InMemory();
+    store->SetInt("int", 12);
+    store->SetFloat("float", 987654.0f);
+    store->SetFloat("huge", 1e20f);
+    store->SetFloat("infinite", std::numeric_limits<float>::infinity());
+    store->SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store->SetString("text", "987654");
+    store->SetString("realText", "-2.5e3");
+    store->SetString("word", "lots");
+    store->SetString("empty", "");
+    const struct {
+        const char* key;
+        std::optional<int> expected;
+    } cases[] = {{"int", 12},          {"float", 987654},     {"huge", std::numeric_limits<int>::max()},
+                 {"infinite", std::nullopt}, {"nan", std::nullopt}, {"text", 987654},
+                 {"realText", -2500},  {"word", std::nullopt}, {"empty", std::nullopt},
+                 {"absent", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(store->GetNumberAsInt(c.key), c.expected) << c.key;
+    EXPECT_EQ(store->KindOf("float"), SettingsStore::Kind::Float);
+    EXPECT_EQ(store->KindOf("text"), SettingsStore::Kind::String);
+    EXPECT_EQ(store->KindOf("absent"), std::nullopt);
+}
+
+TEST_F(SettingsStoreTest, OpeningWaitsForAnotherProgramsLockAndFailsPlainlyWhenItStays) {
+    {
+        auto store = SettingsStore::OpenFile(DbPath());
+        store->SetInt("cash", 4200);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    testing::internal::CaptureStderr();
+    auto refused = SettingsStore::OpenFile(DbPath(), std::chrono::milliseconds(50));
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(refused->IsPersistent()) << "a store it could not read is no store of the file";
+    EXPECT_FALSE(refused->HasKey("cash"));
+    EXPECT_NE(log.find("keeping settings in memory only"), std::string::npos) << log;
+
+    // A lock held for longer than a frame's wait, but let go within the opening's wait.
+    std::thread holder([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    auto store = SettingsStore::OpenFile(DbPath());
+    holder.join();
+    sqlite3_close(other);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("cash"), 4200);
 }
 
 TEST(SettingsStoreMemoryTest, InMemoryStoreKeepsValuesWithoutAFile) {
