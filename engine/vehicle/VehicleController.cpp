@@ -46,6 +46,10 @@ public:
     const Hit& hit(std::size_t wheel) const { return hits_[wheel]; }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+        // Bullet leaves the result's vectors unset; a miss reports a full-length ray along it, pointing up.
+        result.m_hitPointInWorld = to;
+        result.m_hitNormalInWorld = (from - to).length2() > 0 ? (from - to).normalized() : btVector3(0, 1, 0);
+        result.m_distFraction = 1;
         // The vehicle casts once per wheel per step, in wheel order.
         const std::size_t wheel = enabled_.empty() ? 0 : next_++ % enabled_.size();
         if (wheel >= enabled_.size() || !enabled_[wheel]) return nullptr;
@@ -64,7 +68,11 @@ public:
 private:
     struct Callback final : btCollisionWorld::ClosestRayResultCallback {
         Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-            : ClosestRayResultCallback(from, to), self_(self) {}
+            : ClosestRayResultCallback(from, to), self_(self) {
+            // Bullet's callback leaves these unset until a hit.
+            m_hitPointWorld = to;
+            m_hitNormalWorld = btVector3(0, 0, 0);
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             if (object == self_ || !object->hasContactResponse()) return false;
@@ -86,6 +94,22 @@ private:
     std::vector<Hit> hits_;
     std::size_t next_ = 0;
 };
+
+/// Bullet leaves a new wheel's contact state unset until its first ray cast (and places the wheel from
+/// that unset suspension length); before it, the wheel reads as hanging at rest length in the air.
+void ClearContactState(btWheelInfo& info) {
+    btWheelInfo::RaycastInfo& ray = info.m_raycastInfo;
+    ray.m_isInContact = false;
+    ray.m_groundObject = nullptr;
+    ray.m_suspensionLength = info.getSuspensionRestLength();
+    ray.m_contactNormalWS = -ray.m_wheelDirectionWS;
+    ray.m_contactPointWS = ray.m_hardPointWS + ray.m_wheelDirectionWS * (ray.m_suspensionLength + info.m_wheelsRadius);
+    info.m_suspensionRelativeVelocity = 0;
+    info.m_clippedInvContactDotSuspension = 1;
+    info.m_wheelsSuspensionForce = 0;
+    info.m_skidInfo = 1;
+    info.m_clientInfo = nullptr;
+}
 
 bool IsHard(const Collider* collider) {
     const GroundMaterial* material = GroundMaterial::Of(collider);
@@ -311,8 +335,10 @@ void VehicleController::BuildVehicle(btRigidBody& chassis) {
     const btVector3 axle(-1, 0, 0);
     for (const VehicleWheel& wheel : wheels) {
         const WheelCollider* c = wheel.wheelCollider.get();
-        impl_->vehicle->addWheel(btVector3(0, 0, 0), down, axle, c ? c->suspensionDistance : 0.3f,
-                                 c ? c->radius : 0.5f, tuning, wheel.steer);
+        btWheelInfo& info = impl_->vehicle->addWheel(btVector3(0, 0, 0), down, axle, c ? c->suspensionDistance : 0.3f,
+                                                     c ? c->radius : 0.5f, tuning, wheel.steer);
+        ClearContactState(info);
+        impl_->vehicle->updateWheelTransform(impl_->vehicle->getNumWheels() - 1, false);
         impl_->builtWheels.push_back(wheel.wheelCollider);
     }
     chassis.setActivationState(DISABLE_DEACTIVATION);
