@@ -218,7 +218,16 @@ bool Read(const Json& json, T& out, Style style) {
 /// left out, but a record item of a list keeps the fields that read. True when everything read.
 template <class T>
 bool ReadLenient(const Json& json, T& out, Style style) {
-    if constexpr (IsStdVector<T>::value && !kIsVectorLike<T>) {
+    if constexpr (kIsVectorLike<T>) {
+        if (json.is_null()) return true;
+        if (!json.is_object()) return false;
+        bool whole = true;
+        ForEachComponent(out, [&](const char* key, float& c) {
+            auto it = json.find(key);
+            if (it != json.end()) whole = Read(*it, c, style) && whole;
+        });
+        return whole;
+    } else if constexpr (IsStdVector<T>::value) {
         using E = typename IsStdVector<T>::Element;
         if (!json.is_array()) return json.is_null();
         T result;
