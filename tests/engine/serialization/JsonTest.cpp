@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -179,6 +181,56 @@ TEST(JsonTest, MalformedTextLeavesTheRecordUntouched) {
         EXPECT_EQ(JsonUtility::ToJson(s), JsonUtility::ToJson(FilledSample())) << text;
         EXPECT_FALSE(JsonUtility::FromJson<Sample>(text)) << text;
         EXPECT_FALSE(JsonConvert::DeserializeObject<Sample>(text)) << text;
+    }
+}
+
+TEST(JsonTest, FloatsBeyondTheFloatRangeAreClampedAndSurviveARoundTrip) {
+    const struct {
+        const char* text;
+        float expected;
+    } cases[] = {{R"({"hourTime":1e39})", std::numeric_limits<float>::max()},
+                 {R"({"hourTime":-1e39})", -std::numeric_limits<float>::max()},
+                 {R"({"hourTime":1e308})", std::numeric_limits<float>::max()},
+                 {R"({"worldPosition":{"x":1e39,"y":2,"z":-1e300}})", 0.0f}};
+    for (const auto& c : cases) {
+        auto read = JsonUtility::FromJson<Sample>(c.text);
+        ASSERT_TRUE(read) << c.text;
+        auto again = JsonUtility::FromJson<Sample>(JsonUtility::ToJson(*read));
+        ASSERT_TRUE(again) << c.text;
+        EXPECT_EQ(again->hourTime, read->hourTime) << c.text << ": not written as null";
+        if (c.expected != 0.0f) EXPECT_EQ(read->hourTime, c.expected) << c.text;
+    }
+    auto position = JsonUtility::FromJson<Sample>(R"({"worldPosition":{"x":1e39,"y":2,"z":-1e300}})");
+    ASSERT_TRUE(position);
+    EXPECT_EQ(position->worldPosition, Vector3(std::numeric_limits<float>::max(), 2.0f, -std::numeric_limits<float>::max()));
+    EXPECT_EQ(JsonUtility::ToJson(*position).find("null"), std::string::npos);
+}
+
+TEST(JsonTest, LenientReadingKeepsWhatFitsAndSaysWhetherAnythingWasLeftOut) {
+    Sample s;
+    EXPECT_TRUE(JsonUtility::FromJsonLenient(JsonUtility::ToJson(FilledSample()), s)) << "a sound text reads whole";
+    EXPECT_EQ(JsonUtility::ToJson(s), JsonUtility::ToJson(FilledSample()));
+
+    Sample partial;
+    EXPECT_FALSE(JsonUtility::FromJsonLenient(
+        R"({"vehicleId":5,"passengersLimit":40,"visitedStations":["North",3,"Harbour"],)"
+        R"("colors":[{"busID":"Bus-1","customColors":[{"purchaseID":"horn-C2","color":{"r":"red","g":0.5}}]},7],)"
+        R"("isStorm":"yes","hourTime":6.5})",
+        partial));
+    EXPECT_EQ(partial.vehicleId, "JB-001") << "a wrongly typed field keeps its value";
+    EXPECT_EQ(partial.passengersLimit, 40);
+    EXPECT_EQ(partial.hourTime, 6.5f);
+    EXPECT_FALSE(partial.isStorm);
+    EXPECT_EQ(partial.visitedStations, (std::vector<std::string>{"North", "Harbour"}));
+    ASSERT_EQ(partial.colors.size(), 1u) << "a list item that is no record is left out";
+    ASSERT_EQ(partial.colors[0].customColors.size(), 1u);
+    EXPECT_EQ(partial.colors[0].customColors[0].purchaseID, "horn-C2");
+    EXPECT_EQ(partial.colors[0].customColors[0].color.g, 0.5f);
+
+    for (const char* text : {"", "{", "not json", "null"}) {
+        Sample untouched = FilledSample();
+        EXPECT_FALSE(JsonUtility::FromJsonLenient(text, untouched)) << text;
+        EXPECT_EQ(JsonUtility::ToJson(untouched), JsonUtility::ToJson(FilledSample())) << text;
     }
 }
 

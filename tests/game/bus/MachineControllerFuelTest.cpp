@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/storage/StoredSettings.hpp"
@@ -57,6 +58,30 @@ TEST_F(MachineControllerFuelTest, NewCareerGetsTheFirstFillingAndAContinuedOneIt
     machine->fuelCalculation = true;
     Step(3);
     EXPECT_TRUE(popups.empty()) << "outside the career the tank never runs out";
+}
+
+TEST_F(MachineControllerFuelTest, ASavedFuelThatIsNoLevelGivesTheFirstFillingAndTooMuchIsCapped) {
+    const struct {
+        const char* name;
+        void (*store)();
+        float level;
+    } cases[] = {
+        {"NaN", [] { engine::StoredSettings::SetFloat("cFuelSecure", std::numeric_limits<float>::quiet_NaN()); }, 67.0f},
+        {"infinite", [] { engine::StoredSettings::SetFloat("cFuelSecure", std::numeric_limits<float>::infinity()); }, 67.0f},
+        {"negative", [] { engine::StoredSettings::SetFloat("cFuelSecure", -5.0f); }, 67.0f},
+        {"text", [] { engine::StoredSettings::SetString("cFuelSecure", "full"); }, 67.0f},
+        {"above the capacity", [] { engine::StoredSettings::SetFloat("cFuelSecure", 5000.0f); }, 200.0f},
+        {"empty tank", [] { engine::StoredSettings::SetFloat("cFuelSecure", 0.0f); }, 0.0f},
+    };
+    for (const auto& c : cases) {
+        c.store();
+        GameMode::CAREER_MODE->LoadGameplayState();
+        MakeBus();
+        EXPECT_EQ(machine->FuelLevel(), c.level) << c.name;
+        EXPECT_TRUE(machine->defaultFuelIsSet) << c.name;
+        engine::DestroyImmediate(bus);
+        GameMode::CAREER_MODE->ResetState();
+    }
 }
 
 TEST_F(MachineControllerFuelTest, FuelIsUsedPerMetreForwardAndBackwards) {

@@ -109,6 +109,22 @@ TEST_F(GameSettingsTest, LoadReadsStoredValuesAndOnlyOneCountsAsTrue) {
     EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), GameSettings::High);
 }
 
+TEST_F(GameSettingsTest, AStoredGraphicsLevelOutsideTheQualityLevelsIsClamped) {
+    const struct {
+        int stored;
+        int level;
+    } cases[] = {{-4, GameSettings::Low}, {0, GameSettings::Low}, {GameSettings::Medium, GameSettings::Medium},
+                 {6, GameSettings::High}, {2147483647, GameSettings::High}};
+    for (const auto& c : cases) {
+        StoredSettings::SetInt("sGraphic", c.stored);
+        GameSettings settings;
+        settings.Load();
+        EXPECT_EQ(settings.graphic, c.level) << c.stored;
+        EXPECT_EQ(engine::QualitySettings::GetQualityLevel(), c.level) << c.stored;
+        EXPECT_EQ(StoredSettings::GetInt("sGraphic"), c.level) << c.stored;
+    }
+}
+
 TEST_F(GameSettingsTest, MalformedJsonGivesAFreshRecordAndTheLoadGoesOn) {
     busgame::test::LogCapture log;
     StoredSettings::SetInt("sSensitivity", 70);

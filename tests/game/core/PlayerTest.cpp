@@ -10,9 +10,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Log.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "support/EngineFixture.hpp"
 
 using engine::StoredSettings;
 
@@ -144,23 +144,6 @@ TEST_F(PlayerTest, NameAndCashSaversStoreOnlyWhatTheyMay) {
 
 namespace {
 
-/// Records the log lines written while it lives.
-class LogCapture {
-public:
-    LogCapture() : previous_(engine::Log::SetSink([this](engine::LogLevel, std::string_view line) { lines.emplace_back(line); })) {}
-    ~LogCapture() { engine::Log::SetSink(previous_); }
-    bool Mentions(std::string_view text) const {
-        for (const std::string& line : lines) {
-            if (line.find(text) != std::string::npos) return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::Log::Sink previous_;
-};
-
 constexpr const char* kOnePurchase =
     R"({"accModels":[{"busID":"JB-002","purchaseIDs":["light-C1"]}],"accTexts":[],"accColors":[],"strobeColors":[]})";
 
@@ -203,11 +186,11 @@ TEST_F(PlayerTest, CashOfAnotherKindIsConvertedWhenItHoldsANumberElseLeftAsStore
         StoredSettings::SetString("busId", "JB-001");
         const auto storedKind = StoredSettings::KindOf("cash");
         const std::string storedText = StoredSettings::GetString("cash", "?");
-        LogCapture log;
+        busgame::test::LogCapture log;
         Player* player = NewPlayer();
         EXPECT_EQ(player->LoadFromPlayerPref(), c.converted) << c.name;
         EXPECT_EQ(player->cash, c.shown) << c.name;
-        EXPECT_TRUE(log.Mentions("cash")) << c.name << ": a warning names the key";
+        EXPECT_TRUE(log.Contains("cash")) << c.name << ": a warning names the key";
         EXPECT_EQ(StoredSettings::GetInt("ZORVEKJB-001", -1), -1) << c.name << ": no first-start gift";
 
         player->SaveToPlayerPref();
@@ -257,10 +240,10 @@ TEST_F(PlayerTest, AMalformedAccessoryRecordKeepsWhatCanBeReadAndIsNotSavedEmpti
     StoredSettings::SetString("busId", "JB-001");
     StoredSettings::SetString("Accessories", stored);
 
-    LogCapture log;
+    busgame::test::LogCapture log;
     Player* player = NewPlayer();
     EXPECT_FALSE(player->LoadFromPlayerPref());
-    EXPECT_TRUE(log.Mentions("Accessories"));
+    EXPECT_TRUE(log.Contains("Accessories"));
     EXPECT_EQ(player->cash, 900);
     ASSERT_NE(player->busAccessory, nullptr);
     BusAccessoryData& data = *player->busAccessory;

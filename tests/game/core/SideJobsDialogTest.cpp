@@ -1,6 +1,8 @@
 // The side-jobs page: the page by count, the rewards of a day through the advertisement, the popup.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/storage/StoredSettings.hpp"
 #include "tests/game/core/MenuPageFixture.hpp"
 
@@ -100,6 +102,38 @@ TEST_F(SideJobsDialogTest, ThreeRewardsInADayPay30000Then20000TwiceAndRunOut) {
     Step();
     EXPECT_EQ(player->cash, expected);
     EXPECT_EQ(engine::StoredSettings::GetInt("AvalibleJob"), 0);
+}
+
+TEST_F(SideJobsDialogTest, AStoredCountOutsideADaysJobsIsClampedSoTheOfferedRewardIsPaid) {
+    BuildMenus();
+    AddAdvertising();
+    const struct {
+        int stored;
+        int shown;
+        int reward;
+    } cases[] = {{7, 3, 30000}, {2147483647, 3, 30000}, {-5, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        engine::StoredSettings::SetInt("AvalibleJob", c.stored);
+        header->ResetData();
+        EXPECT_EQ(header->AvailableSideJobsText->text(), std::to_string(c.shown)) << "the header's badge";
+        OpenSideJobs();
+        EXPECT_EQ(sideJobs->CeperanTersediaText->text(), std::to_string(c.shown));
+        const int before = player->cash;
+        if (c.shown > 0) {
+            EXPECT_EQ(sideJobs->UpahValueText->text(), "Rp. 30,000");
+            WatchAd();
+            ConfirmPopup();
+        } else {
+            EXPECT_TRUE(Active(sideJobs->CeperanHabis));
+            sideJobs->OnVideoRewarded();
+            Step();
+            sideJobs->CloseButtonOnClick();
+            Step();
+        }
+        EXPECT_EQ(player->cash, before + c.reward) << "the reward shown is the reward paid";
+        if (c.shown > 0) EXPECT_EQ(engine::StoredSettings::GetInt("AvalibleJob"), c.shown - 1);
+    }
 }
 
 TEST_F(SideJobsDialogTest, NoRewardWithoutAReadyAdvertisementUntilALaterOneCloses) {
