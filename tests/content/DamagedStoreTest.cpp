@@ -1,0 +1,186 @@
+// End to end over the sample world with a damaged settings file: what the player sees after the title
+// flow, what the file holds after it, and a saved career that cannot be driven.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <string_view>
+
+#include "content/Content.hpp"
+#include "content/InterfaceProbe.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "engine/storage/StoredSettings.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/core/Player.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "tests/content/MenuSceneFixture.hpp"
+
+namespace {
+
+class DamagedStoreTest : public MenuSceneFixture {
+protected:
+    std::string DbPath() const { return (StorageFolder() / engine::SettingsStore::FileName).string(); }
+
+    /// Writes rows into the settings file as another program would, then starts the game anew on it.
+    void StartOn(const std::string& rows) {
+        RestartEngine();  // the run before has written all it had; this one only read the file
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
+        const std::string sql = "DELETE FROM stored_settings; INSERT INTO stored_settings VALUES " + rows + ";";
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << message;
+        RestartEngine();
+        ASSERT_TRUE(ReachMainMenu());
+        Step(5);
+    }
+
+    /// The row of key in the file as "kind:value" ("NULL" for a NULL value), or "" when absent.
+    std::string Row(const std::string& key) const {
+        sqlite3* db = nullptr;
+        std::string row;
+        sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, "SELECT kind, quote(value) FROM stored_settings WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(select) == SQLITE_ROW) {
+            row = std::string(reinterpret_cast<const char*>(sqlite3_column_text(select, 0))) + ":" +
+                  reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        }
+        sqlite3_finalize(select);
+        sqlite3_close(db);
+        return row;
+    }
+
+    static Player& ThePlayer() { return *GameController::Instance()->player; }
+
+    static std::string MoneyShown() {
+        engine::GameObject* label = engine::GameObject::Find("PlayerMoney");
+        return label ? label->GetComponent<engine::Text>()->text() : "";
+    }
+
+    bool LoggedSomething(std::string_view text) const {
+        for (const std::string& line : logLines) {
+            if (line.find(text) != std::string::npos) return true;
+        }
+        return false;
+    }
+};
+
+constexpr const char* kDamagedAccessories =
+    R"({"accModels":[{"busID":"JB-001","purchaseIDs":["horn-C1",5]}],"accTexts":[],"accColors":[],"strobeColors":[]})";
+
+TEST_F(DamagedStoreTest, MoneyAndAccessoriesSurviveAMissingBusIdAndAMalformedAccessoryRecord) {
+    StartOn(std::string("('cash','int',4200),('Accessories','string','") + kDamagedAccessories + "')");
+    EXPECT_EQ(ThePlayer().cash, 4200);
+    EXPECT_EQ(MoneyShown(), "Rp. 4,200");
+    ASSERT_NE(ThePlayer().busAccessory, nullptr);
+    ASSERT_NE(ThePlayer().busAccessory->GetBusAccessoryModel("JB-001"), nullptr);
+    EXPECT_EQ(ThePlayer().busAccessory->GetBusAccessoryModel("JB-001")->purchaseIDs,
+              std::vector<std::string>{"horn-C1"});
+    EXPECT_TRUE(LoggedSomething("Accessories"));
+    EXPECT_NE(ThePlayer().selectedBusID, "ZORVEK_SelectedBusId") << "the first catalogue bus is selected";
+
+    RestartEngine();  // everything of the first run reaches the file
+    EXPECT_EQ(Row("cash"), "int:4200");
+    EXPECT_EQ(Row("Accessories"), std::string("string:'") + kDamagedAccessories + "'");
+}
+
+TEST_F(DamagedStoreTest, StoredCashIsClampedConvertedOrLeftAsStored) {
+    const struct {
+        const char* row;
+        int cash;
+        const char* shown;
+        const char* storedAfter;
+    } cases[] = {
+        {"('cash','int',3000000000)", 2147483647, "Rp. 2,147,483,647", "int:2147483647"},
+        {"('cash','int',9223372036854775807)", 2147483647, "Rp. 2,147,483,647", "int:2147483647"},
+        {"('cash','int',987654.0)", 987654, "Rp. 987,654", "int:987654"},
+        {"('cash','int','987654')", 987654, "Rp. 987,654", "int:987654"},
+        {"('cash','string','987654')", 987654, "Rp. 987,654", "int:987654"},
+        {"('cash','int',NULL)", 0, "Rp. 0", "int:NULL"},
+        {"('cash','int','lots')", 0, "Rp. 0", "int:'lots'"},
+        {"('cash','int',9e999)", 0, "Rp. 0", "int:Inf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        StartOn(std::string(c.row) + ",('busId','string','JB-001')");
+        EXPECT_EQ(ThePlayer().cash, c.cash);
+        EXPECT_EQ(MoneyShown(), c.shown);
+        EXPECT_EQ(engine::StoredSettings::GetInt("ZORVEKJB-001", -1), -1) << "no false first start";
+        RestartEngine();
+        EXPECT_EQ(Row("cash"), c.storedAfter);
+    }
+}
+
+TEST_F(DamagedStoreTest, ABusIdThatIsEmptyOrNoTextStillSpawnsTheFirstBus) {
+    for (const char* busId : {"''", "NULL", "17"}) {
+        SCOPED_TRACE(busId);
+        StartOn(std::string("('cash','int',5000),('busId','string',") + busId + ")");
+        ASSERT_TRUE(OpenRouteSelection());
+        ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+        EXPECT_TRUE(StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); }, 900));
+        GameController::Instance()->EndGame(content::kMainScene);
+        ASSERT_TRUE(ReachMainMenu());
+        RestartEngine();
+        // What is stored is replaced by the first bus again at the next start, so every run spawns one.
+        EXPECT_NE(Row("busId"), "string:''");
+        EXPECT_NE(Row("busId"), "string:NULL");
+        GameMode::CAREER_MODE->ResetState();
+        engine::StoredSettings::Save();
+    }
+}
+
+TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController &&
+                                      GameController::Instance()->sceneController->StartDetectPos(); }, 900));
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(ReachMainMenu());
+    const std::string route = engine::StoredSettings::GetString("cRoute");
+    const std::string state = engine::StoredSettings::GetString("cState");
+    ASSERT_NE(route.find("\"trackIndex\":0"), std::string::npos) << route;
+
+    const struct {
+        const char* what;
+        std::string from, to;
+    } cases[] = {
+        {"track index past the route", "\"trackIndex\":0", "\"trackIndex\":9"},
+        {"negative track index", "\"trackIndex\":0", "\"trackIndex\":-3"},
+        {"unknown source city", "\"sourceCity\":\"", "\"sourceCity\":\"Atlantis"},
+        {"unknown destination city", "\"destinationCity\":\"", "\"destinationCity\":\"X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string damaged = route;
+        damaged.replace(damaged.find(c.from), c.from.size(), c.to);
+        engine::StoredSettings::SetString("cRoute", damaged);
+        engine::StoredSettings::SetString("cState", state);
+        RestartEngine();
+        GameMode::CAREER_MODE->LastRoute().Reset();
+        GameMode::CAREER_MODE->LastState().Reset();
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        EXPECT_FALSE(InterfaceProbe::IsOpen("popup")) << "no career to continue is offered";
+        EXPECT_TRUE(LoggedSomething("Saved career record is unreadable"));
+        EXPECT_FALSE(engine::StoredSettings::HasKey("cRoute")) << "the next start does not meet it again";
+
+        ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+        ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController &&
+                                          GameController::Instance()->sceneController->StartDetectPos(); }, 900))
+            << "a new route loads";
+        EXPECT_EQ(GameController::Instance()->sceneController->TrackIndex(), 0);
+        EXPECT_FALSE(GameController::Instance()->sceneController->IsContinue());
+        GameController::Instance()->EndGame(content::kMainScene);
+        ASSERT_TRUE(ReachMainMenu());
+    }
+}
+
+}  // namespace
