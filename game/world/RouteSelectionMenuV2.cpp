@@ -30,7 +30,7 @@ void RouteSelectionMenuV2::OnEnable() {
     mode->LoadGameplayState();
     if (!mode->IsFinished() && !IsSavedRoutePlayable(mode->LastRoute())) {
         // Continuing it would wait on a track that never loads, at every later start too.
-        engine::Log::Warning("Saved career record is unreadable: its route or track is unknown; a new route is started");
+        engine::Log::Warning("Saved career record is unreadable: its cities or track are not on the map; it is dropped for a new route");
         mode->ResetState();
     }
     mode->ShowContinueGamePopup();
@@ -51,8 +51,11 @@ bool RouteSelectionMenuV2::IsSavedRoutePlayable(const JsonDatabase::GameplayRout
     if (Database::GetCity(saved.sourceCity) == nullptr || Database::GetCity(saved.destinationCity) == nullptr) {
         return false;
     }
-    const MapSelection selection = LayOutSavedRoute(saved);
-    return saved.trackIndex >= 0 && static_cast<std::size_t>(saved.trackIndex) < selection.SelectedTrack->size();
+    if (saved.trackIndex < 0) {
+        return false;
+    }
+    // Without the city map's layout the tracks of the route are not known here.
+    return !routeLayout || static_cast<std::size_t>(saved.trackIndex) < LayOutSavedRoute(saved).SelectedTrack->size();
 }
 
 void RouteSelectionMenuV2::Show() { gameObject().SetActive(true); }

@@ -69,7 +69,8 @@ private:
     void SetReadyInteractable(bool interactable);
     /// The saved route laid out through the shortest path between its cities.
     MapSelection LayOutSavedRoute(const JsonDatabase::GameplayRoute& saved) const;
-    /// Whether both cities of the saved route are in the catalogue and its track index lies on it.
+    /// Whether both cities of the saved route are in the catalogue and its track index lies on the
+    /// route (any index from 0 when there is no layout to count the tracks).
     bool IsSavedRoutePlayable(const JsonDatabase::GameplayRoute& saved) const;
 
     MapSelection selection_;
