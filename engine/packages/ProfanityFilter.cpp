@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <regex>
 #include <set>
 
 #include "engine/core/Log.hpp"
@@ -13,8 +12,8 @@ namespace {
 
 struct Lists {
     std::set<std::string> words;
+    /// Lower case, in list order: where two entries end a web address at the same place, the first wins.
     std::vector<std::string> topLevelDomains;
-    std::optional<std::regex> domainPattern;
 };
 
 std::optional<Lists>& Loaded() {
@@ -34,17 +33,6 @@ bool IsWordByte(unsigned char c) {
 }
 
 bool IsPunctuation(char c) { return std::string_view("!?.,;:-_*#~").find(c) != std::string_view::npos; }
-
-void BuildDomainPattern(Lists& lists) {
-    if (lists.topLevelDomains.empty()) return;
-    std::string alternatives;
-    for (const auto& tld : lists.topLevelDomains) {
-        if (!alternatives.empty()) alternatives += '|';
-        alternatives += tld;  // entries hold only word characters, none of them special in a pattern
-    }
-    lists.domainPattern.emplace("(?:https?://)?(?:www\\.)?(?:[a-z0-9-]+\\.)+(?:" + alternatives + ")(?![a-z0-9-])",
-                                std::regex::ECMAScript | std::regex::icase);
-}
 
 std::string Trimmed(std::string_view line) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
@@ -84,7 +72,6 @@ const Lists& Current() {
             Log::Warning("ProfanityFilter: no word source data/badwords; only the shape checks run");
             loaded = Lists{};
         }
-        BuildDomainPattern(*loaded);
     }
     return *loaded;
 }
@@ -106,12 +93,96 @@ void FindBadWords(std::string_view text, const Lists& lists, std::vector<Profani
     }
 }
 
+bool IsLabelByte(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+std::size_t LabelEnd(std::string_view text, std::size_t i) {
+    while (i < text.size() && IsLabelByte(static_cast<unsigned char>(text[i]))) ++i;
+    return i;
+}
+
+bool StartsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view lowerPrefix) {
+    if (text.size() - at < lowerPrefix.size()) return false;
+    for (std::size_t k = 0; k < lowerPrefix.size(); ++k) {
+        const auto c = static_cast<unsigned char>(text[at + k]);
+        if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != static_cast<unsigned char>(lowerPrefix[k])) return false;
+    }
+    return true;
+}
+
+/// Where a listed top-level domain starting at `at` ends, when it is not followed by a label
+/// character; npos otherwise. Entries are tried in list order.
+std::size_t TopLevelDomainEnd(std::string_view text, std::size_t at, const Lists& lists) {
+    for (const auto& tld : lists.topLevelDomains) {
+        if (!StartsWithIgnoringCase(text, at, tld)) continue;
+        const std::size_t end = at + tld.size();
+        if (end == text.size() || !IsLabelByte(static_cast<unsigned char>(text[end]))) return end;
+    }
+    return std::string_view::npos;
+}
+
+/// A chain of labels, each ending in a dot, from `start`: `end` is where the address ends after
+/// the longest chain that a listed top-level domain closes (npos when none does); the run of label
+/// characters after the last dot is [lastStart, lastEnd).
+struct Chain {
+    std::size_t end = std::string_view::npos;
+    std::size_t lastStart = 0;
+    std::size_t lastEnd = 0;
+};
+
+Chain ScanChain(std::string_view text, std::size_t start, const Lists& lists) {
+    Chain chain;
+    std::size_t label = start;
+    for (;;) {
+        const std::size_t labelEnd = LabelEnd(text, label);
+        chain.lastStart = label;
+        chain.lastEnd = labelEnd;
+        if (labelEnd == label || labelEnd == text.size() || text[labelEnd] != '.') return chain;
+        label = labelEnd + 1;
+        // The longest chain wins: a later closing replaces an earlier one.
+        if (const std::size_t end = TopLevelDomainEnd(text, label, lists); end != std::string_view::npos) {
+            chain.end = end;
+        }
+    }
+}
+
+/// The length of an "http" or "https" that ends the chain's last run right before "://"; 0 when none.
+std::size_t SchemeLength(std::string_view text, const Chain& chain) {
+    if (!StartsWithIgnoringCase(text, chain.lastEnd, "://")) return 0;
+    const std::size_t run = chain.lastEnd - chain.lastStart;
+    if (run >= 5 && StartsWithIgnoringCase(text, chain.lastEnd - 5, "https")) return 5;
+    if (run >= 4 && StartsWithIgnoringCase(text, chain.lastEnd - 4, "http")) return 4;
+    return 0;
+}
+
+// Web addresses: an optional "http://" or "https://", then dot-separated labels closed by a listed
+// top-level domain (a leading "www." is one of the labels). One pass from left to right, so the
+// time grows with the text times the number of listed domains: a chain that no domain closes
+// cannot be closed from a later start inside it either, and only a scheme ending its last run can
+// start a new address there.
 void FindDomains(std::string_view text, const Lists& lists, std::vector<ProfanityMatch>& out) {
-    if (!lists.domainPattern) return;
-    const std::string subject(text);
-    for (auto it = std::sregex_iterator(subject.begin(), subject.end(), *lists.domainPattern);
-         it != std::sregex_iterator(); ++it) {
-        out.push_back({it->str(), static_cast<std::size_t>(it->position()), ProfanityCheck::Domains});
+    if (lists.topLevelDomains.empty()) return;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (!IsLabelByte(static_cast<unsigned char>(text[i]))) {
+            ++i;
+            continue;
+        }
+        std::size_t start = i;
+        Chain chain = ScanChain(text, start, lists);
+        while (chain.end == std::string_view::npos) {
+            const std::size_t scheme = SchemeLength(text, chain);
+            if (scheme == 0) break;
+            start = chain.lastEnd - scheme;
+            chain = ScanChain(text, chain.lastEnd + 3, lists);
+        }
+        if (chain.end == std::string_view::npos) {
+            i = std::max(chain.lastEnd, i + 1);
+            continue;
+        }
+        out.push_back({std::string(text.substr(start, chain.end - start)), start, ProfanityCheck::Domains});
+        i = chain.end;
     }
 }
 
@@ -144,10 +215,19 @@ std::string Replacement(const ProfanityMatch& match) {
     }
 }
 
+/// The text up to MaxCheckedBytes, cut back to the start of a character.
+std::string_view CheckedPart(std::string_view text) {
+    if (text.size() <= ProfanityFilter::MaxCheckedBytes) return text;
+    std::size_t end = ProfanityFilter::MaxCheckedBytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    return text.substr(0, end);
+}
+
 }  // namespace
 
 std::vector<ProfanityMatch> ProfanityFilter::Matches(std::string_view text, int mask) {
     const Lists& lists = Current();
+    text = CheckedPart(text);
     std::vector<ProfanityMatch> out;
     if (Wants(mask, ProfanityCheck::BadWords)) FindBadWords(text, lists, out);
     if (Wants(mask, ProfanityCheck::Domains)) FindDomains(text, lists, out);
@@ -196,7 +276,6 @@ void ProfanityFilter::SetLists(std::vector<std::string> words, std::vector<std::
     for (const auto& d : topLevelDomains) {
         if (IsPlainEntry(d)) lists.topLevelDomains.push_back(Lower(d));
     }
-    BuildDomainPattern(lists);
     Loaded() = std::move(lists);
 }
 

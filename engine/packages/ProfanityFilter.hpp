@@ -35,10 +35,13 @@ struct ProfanityMatch {
 /// - capitalisation: a run of more than MaxCapitalLetters upper-case letters;
 /// - punctuation: a run of more than MaxPunctuation of the characters ! ? . , ; : - _ * # ~.
 /// Matches come in the order they start in the text; a stretch found by two checks is reported by both.
+/// The time taken grows in step with the text's length; only its first MaxCheckedBytes bytes are
+/// looked at (cut back to a whole character), and Mark copies the rest unchanged.
 class ProfanityFilter {
 public:
     static constexpr int MaxCapitalLetters = 5;
     static constexpr int MaxPunctuation = 3;
+    static constexpr std::size_t MaxCheckedBytes = std::size_t{1} << 20;
 
     /// Every match of the checks in `mask`, each as written in the text.
     static std::vector<std::string> GetAll(std::string_view text, int mask = ProfanityCheck::All);

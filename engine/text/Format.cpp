@@ -22,9 +22,7 @@ template <class F>
 std::string FormatFloating(F value, std::string_view pattern, const Culture& c) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return FormatDigits(sizeof(F) == sizeof(float) ? DecimalDigits::FromFloat(static_cast<float>(value))
-                                                   : DecimalDigits::FromDouble(static_cast<double>(value)),
-                        pattern, c);
+    return FormatDigits(NumberFormat::Digits(value, pattern), pattern, c);
 }
 
 /// Characters as shown: UTF-8 continuation bytes do not count.

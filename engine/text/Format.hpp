@@ -13,7 +13,7 @@
 namespace engine {
 
 /// One argument of a composite format: a boolean, an integer, a 32- or 64-bit float or a text. Floats
-/// stay floats so that they print with a float's shortest form (0.1f prints "0.1").
+/// stay floats so that they print with a float's 7 significant digits (0.1f prints "0.1").
 class FormatArg {
 public:
     using Value = std::variant<bool, long long, unsigned long long, float, double, std::string>;
@@ -42,9 +42,10 @@ private:
 /// Number specifiers: "N"/"n" with an optional precision (grouped, "N0" = no decimals), "F"/"f"
 /// (fixed, not grouped), "D"/"d" (integers, zero-padded), "G"/"g" and "R"/"r" (general; the default),
 /// and custom patterns of '0', '#', ',' and '.' with literal text ("0", "0.0", "#,##0", "0.00 L",
-/// quoted or backslash-escaped literals). Rounding to the shown digits takes halves away from zero,
-/// applied to the shortest decimal form that reads back as the same float or double (so 0.35f with
-/// "0.0" gives "0.4", 2.5 with "N0" gives "3"). NaN and infinities print as "NaN", "Infinity",
+/// quoted or backslash-escaped literals). A double is first rounded to 15 significant digits and a
+/// float to 7 (more only for "R" and long "G" precisions), then rounded again to the shown digits,
+/// halves away from zero (so 0.35f with "0.0" gives "0.4", 2.4999999999999996 with "0" gives "3",
+/// 0.1 + 0.2 prints "0.3", 1e7f prints "1E+07"). NaN and infinities print as "NaN", "Infinity",
 /// "-Infinity"; a value that rounds to zero never shows a minus sign. A specifier outside this list
 /// prints the value in the general form. Booleans print "True"/"False" and texts as they are, whatever
 /// the specifier.

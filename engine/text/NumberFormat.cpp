@@ -35,12 +35,23 @@ DecimalDigits FromScientific(std::string_view text, bool negative) {
 }
 
 template <class F>
-DecimalDigits FromFloating(F value) {
+DecimalDigits FromFloating(F value, int significant) {
     char buffer[64];
     // The magnitude only: to_chars would write the sign of -0.0 too.
     bool negative = std::signbit(value);
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific);
-    return FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), negative);
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific,
+                                std::clamp(significant, 1, 40) - 1);
+    DecimalDigits d = FromScientific(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)), negative);
+    d.precision = significant;
+    return d;
+}
+
+template <class F>
+bool ReadsBack(const DecimalDigits& d, F value) {
+    std::string text = "0." + (d.IsZero() ? std::string("0") : d.digits) + "e" + std::to_string(d.exponent);
+    F back{};
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back == std::fabs(value);
 }
 
 /// The digits before the decimal point, without leading zeros ("" for values below 1).
@@ -111,8 +122,29 @@ DecimalDigits DecimalDigits::FromInteger(long long value) {
     return d;
 }
 
-DecimalDigits DecimalDigits::FromDouble(double value) { return FromFloating(value); }
-DecimalDigits DecimalDigits::FromFloat(float value) { return FromFloating(value); }
+DecimalDigits DecimalDigits::FromDouble(double value, int significant) { return FromFloating(value, significant); }
+DecimalDigits DecimalDigits::FromFloat(float value, int significant) { return FromFloating(value, significant); }
+
+namespace {
+
+template <class F>
+DecimalDigits DigitsFor(F value, std::string_view specifier) {
+    constexpr bool isFloat = sizeof(F) == sizeof(float);
+    constexpr int usual = isFloat ? 7 : 15;
+    constexpr int most = isFloat ? 9 : 17;
+    const auto standard = ParseStandard(specifier);
+    const char kind = standard ? standard->first : '\0';
+    if (kind == 'R') {
+        DecimalDigits d = FromFloating(value, usual);
+        return ReadsBack(d, value) ? d : FromFloating(value, most);
+    }
+    return FromFloating(value, kind == 'G' && standard->second > usual ? most : usual);
+}
+
+}  // namespace
+
+DecimalDigits NumberFormat::Digits(double value, std::string_view specifier) { return DigitsFor(value, specifier); }
+DecimalDigits NumberFormat::Digits(float value, std::string_view specifier) { return DigitsFor(value, specifier); }
 
 void DecimalDigits::RoundToSignificant(int count) {
     if (count >= static_cast<int>(digits.size())) return;
@@ -178,7 +210,7 @@ std::optional<std::string> NumberFormat::Standard(DecimalDigits d, char kind, in
 }
 
 std::string NumberFormat::General(DecimalDigits d, int precision, const Culture& culture) {
-    int threshold = d.integral ? 1 << 30 : 15;
+    int threshold = d.integral ? 1 << 30 : d.precision;
     if (precision > 0) {
         d.RoundToSignificant(precision);
         threshold = precision;

@@ -11,14 +11,21 @@ namespace {
 CameraFade* mInstance = nullptr;
 
 constexpr int kOverlayLayer = 1;
-const engine::Color kOverlayTint{0.5f, 0.5f, 0.5f, 0.0f};
+// The tint multiplies the texture: a plain overlay carries the fade's colour (opaque black) in it,
+// a textured one is tinted white so that its texture keeps its own colour.
+const engine::Color kPlainOverlayTint{0.0f, 0.0f, 0.0f, 0.0f};
+const engine::Color kTexturedOverlayTint{1.0f, 1.0f, 1.0f, 0.0f};
 }  // namespace
 
-CameraFade* CameraFade::Instance() {
+CameraFade* CameraFade::Existing() {
     if (mInstance == nullptr) {
         mInstance = engine::FindObjectOfType<CameraFade>();
     }
-    if (mInstance == nullptr) {
+    return mInstance;
+}
+
+CameraFade* CameraFade::Instance() {
+    if (Existing() == nullptr) {
         engine::GameObject* object = engine::GameObject::Create("CameraFade");
         object->AddComponent<CameraFade>();
     }
@@ -43,7 +50,10 @@ void CameraFade::OnDestroy() {
 
 engine::Color CameraFade::OverlayTint() const { return overlayImage_ ? overlayImage_->color() : lastTint_; }
 
-engine::GameObject* CameraFade::CameraFadeObj() { return Instance()->cameraFadeObj.get(); }
+engine::GameObject* CameraFade::CameraFadeObj() {
+    CameraFade* fade = Existing();
+    return fade != nullptr ? fade->cameraFadeObj.get() : nullptr;
+}
 
 engine::GameObject* CameraFade::CameraFadeAdd(std::shared_ptr<engine::Texture> texture) {
     CameraFade* fade = Instance();
@@ -54,17 +64,18 @@ engine::GameObject* CameraFade::CameraFadeAdd(std::shared_ptr<engine::Texture> t
     overlay->SetLayer(kOverlayLayer);
     overlay->transform().SetPosition(engine::Vector3(0.5f, 0.5f, static_cast<float>(Defaults::cameraFadeDepth)));
     auto* image = overlay->AddComponent<engine::RawImage>();
+    const engine::Color tint = texture ? kTexturedOverlayTint : kPlainOverlayTint;
     image->texture = std::move(texture);
-    image->SetColor(kOverlayTint);
+    image->SetColor(tint);
     fade->cameraFadeObj = overlay;
     fade->overlayImage_ = image;
-    fade->lastTint_ = kOverlayTint;
+    fade->lastTint_ = tint;
     return overlay;
 }
 
 void CameraFade::CameraFadeDestroy() {
-    CameraFade* fade = Instance();
-    if (fade->cameraFadeObj) {
+    CameraFade* fade = Existing();
+    if (fade != nullptr && fade->cameraFadeObj) {
         fade->lastTint_ = fade->OverlayTint();
         engine::Destroy(fade->cameraFadeObj.get());
         fade->cameraFadeObj = nullptr;

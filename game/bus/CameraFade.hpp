@@ -25,14 +25,16 @@ public:
     /// "CameraFade" in the active scene carrying one.
     static CameraFade* Instance();
 
-    /// The overlay, or null when none exists.
+    /// The overlay, or null when none exists. Only reads: no instance is made for it.
     static engine::GameObject* CameraFadeObj();
-    /// Creates the overlay (layer 1, at (0.5, 0.5, cameraFadeDepth), tint (0.5, 0.5, 0.5, 0)) showing
-    /// `texture`, and returns it; returns null and changes nothing when an overlay already exists.
-    /// Without a texture the overlay is a plain tinted rectangle: the engine has no texture type to
-    /// fill with opaque black yet.
+    /// Creates the overlay (layer 1, at (0.5, 0.5, cameraFadeDepth), fully transparent) and returns
+    /// it; returns null and changes nothing when an overlay already exists. Faded to full opacity it
+    /// covers the screen with exactly its colour: without a texture it is a plain rectangle tinted
+    /// opaque black (the engine has no texture type to fill), with one the tint is white so that the
+    /// texture shows unchanged.
     static engine::GameObject* CameraFadeAdd(std::shared_ptr<engine::Texture> texture = nullptr);
-    /// Destroys the overlay if there is one; a running fade is not stopped.
+    /// Destroys the overlay if there is one; a running fade is not stopped. Without an instance
+    /// there is no overlay, and none is made.
     static void CameraFadeDestroy();
     /// Fades the overlay's tint alpha from its current value to `amount` over `time` seconds, on
     /// real time when `ignoreTimeScale`, else on game time, with the tweening library's default ease.
@@ -56,9 +58,11 @@ public:
 
 private:
     void StopFade();
+    /// The instance in use, or null when there is none; unlike Instance() it never makes one.
+    static CameraFade* Existing();
 
     engine::Ref<engine::GameObject> cameraFadeObj;
     engine::Ref<engine::RawImage> overlayImage_;
-    engine::Color lastTint_{0.5f, 0.5f, 0.5f, 0.0f};
+    engine::Color lastTint_{0.0f, 0.0f, 0.0f, 0.0f};
     std::shared_ptr<engine::Tween> tweening;
 };

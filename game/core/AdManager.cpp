@@ -55,20 +55,38 @@ void AdManager::FinalInterstitialAdsShow() {
 
 void AdManager::ShowRewardAd(std::function<void()> call) {
     onsucsess = std::move(call);
+    const int offer = ++rewardOffers_;
     SetLoadingAds(true);
-    Invoke([this] { FinalShowRewardAd(); }, kLoadingSeconds);
+    Invoke(
+        [this, offer] {
+            // A later offer has taken over: it hides the overlay and shows its own interstitial.
+            if (offer == rewardOffers_) FinalShowRewardAd();
+        },
+        kLoadingSeconds);
 }
 
 void AdManager::FinalShowRewardAd() {
     SetLoadingAds(false);
-    if (auto* interstitials = Interstitials()) interstitials->ShowReadyInterstitial();
+    auto reward = std::move(onsucsess);
+    onsucsess = nullptr;
+    auto* interstitials = Interstitials();
+    if (interstitials != nullptr && interstitials->ShowReadyInterstitial()) {
+        shownReward_ = std::move(reward);
+    } else {
+        engine::Log::Warning("AdManager: the advertisement offer ends without a reward");
+    }
 }
 
 void AdManager::HandleShowResult() {
-    // Cleared before it runs, so that a reward which offers another advertisement keeps its new callback.
-    auto reward = std::move(onsucsess);
-    onsucsess = nullptr;
+    // Cleared before it runs, so that a reward which offers another advertisement keeps its new offer.
+    auto reward = std::move(shownReward_);
+    shownReward_ = nullptr;
     if (reward) reward();
+}
+
+void AdManager::HandleShowFailed() {
+    if (shownReward_) engine::Log::Warning("AdManager: the advertisement could not be shown; no reward");
+    shownReward_ = nullptr;
 }
 
 void AdManager::ShowBigBanner() {

@@ -24,21 +24,25 @@ public:
 
     /// The advertisement-loading overlay, up for the 2 s before an interstitial.
     engine::Ref<engine::GameObject> LoadingAds;
-    /// The pending reward of ShowRewardAd; runs when the next interstitial closes.
+    /// The reward of the latest ShowRewardAd offer, until its interstitial is shown (or found
+    /// missing, which ends the offer without a reward).
     std::function<void()> onsucsess;
 
     /// Initialises both networks (interstitial first, then banner).
     void AllAdnetworkLoad();
     /// Overlay for 2 s, then the ready interstitial (only a log line when none is ready).
     void ShowInterstitial();
-    /// As ShowInterstitial, with `call` kept as the pending reward (replacing an older one); it runs
-    /// when the next interstitial closes, whichever operation showed that one.
+    /// As ShowInterstitial, for a reward: `call` runs when the interstitial this offer shows has
+    /// closed, and never when none was ready or its show failed. A later offer made during the
+    /// 2 s replaces this one (its reward and its show); any other interstitial pays nothing.
     void ShowRewardAd(std::function<void()> call);
     /// The MREC in the bottom-right corner; 2 s later when the loading overlay is up.
     void ShowBigBanner();
     void HideBigBanner();
-    /// Runs the pending reward, if any, and clears it.
+    /// An interstitial closed: runs the reward of the offer that showed it, if it was one.
     void HandleShowResult();
+    /// An interstitial could not be shown: the offer that showed it, if any, ends without reward.
+    void HandleShowFailed();
     void FinalInterstitialAdsShow();
     void FinalShowRewardAd();
     void ShowDelayBigBanner();
@@ -49,4 +53,9 @@ public:
 
 private:
     void SetLoadingAds(bool active);
+
+    /// Counts the reward offers, so that a delayed show knows whether a later offer replaced it.
+    int rewardOffers_ = 0;
+    /// The reward of the interstitial on screen, when a reward offer showed it.
+    std::function<void()> shownReward_;
 };

@@ -42,14 +42,17 @@ void InterstitialAdManager::InitInterstitialNetwork() {
     InterstitialNetwork::onInterstitialAdClosedEvent().Add(this, &InterstitialAdManager::InterstitialOnAdClosedEvent);
 }
 
-void InterstitialAdManager::ShowReadyInterstitial() {
+bool InterstitialAdManager::ShowReadyInterstitial() {
     if (!InterstitialNetwork::IsInterstitialReady()) {
         engine::Log::Error("InterstitialAdManager: no interstitial is ready");
-        return;
+        // After a failed load nothing else asks again; the network ignores this while one loads.
+        if (handlersRegistered_) InterstitialNetwork::LoadInterstitial();
+        return false;
     }
     AdManager::openapp = false;
     InterstitialNetwork::ShowInterstitial();
     engine::Log::Info("InterstitialAdManager: showing an interstitial");
+    return true;
 }
 
 void InterstitialAdManager::OpenApp() { AdManager::openapp = true; }
@@ -63,7 +66,9 @@ void InterstitialAdManager::InterstitialOnAdLoadFailed(const std::string& error)
 void InterstitialAdManager::InterstitialOnAdOpenedEvent() {}
 void InterstitialAdManager::InterstitialOnAdClickedEvent() {}
 void InterstitialAdManager::InterstitialOnAdShowSucceededEvent() {}
-void InterstitialAdManager::InterstitialOnAdShowFailedEvent(const std::string& /*error*/) {}
+void InterstitialAdManager::InterstitialOnAdShowFailedEvent(const std::string& /*error*/) {
+    if (AdManager::instance != nullptr) AdManager::instance->HandleShowFailed();
+}
 
 void InterstitialAdManager::InterstitialOnAdClosedEvent() {
     if (AdManager::instance != nullptr) AdManager::instance->HandleShowResult();

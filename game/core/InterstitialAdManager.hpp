@@ -16,9 +16,10 @@ public:
     /// Checks the integration, initialises with appKey, requests the first interstitial and
     /// registers the seven event handlers.
     void InitInterstitialNetwork();
-    /// Shows the interstitial when one is ready (clearing AdManager::openapp); otherwise logs the
-    /// error and does nothing else.
-    void ShowReadyInterstitial();
+    /// Shows the interstitial when one is ready (clearing AdManager::openapp) and returns true;
+    /// otherwise logs the error and, once the network is initialised, requests a load so that a
+    /// failed load does not leave the run without interstitials.
+    bool ShowReadyInterstitial();
     /// Allows app-open advertisements again.
     void OpenApp();
 
@@ -28,7 +29,8 @@ public:
     void InterstitialOnAdClickedEvent();
     void InterstitialOnAdShowSucceededEvent();
     void InterstitialOnAdShowFailedEvent(const std::string& error);
-    /// Runs the pending reward, requests the next interstitial, and allows app-open 4 s later.
+    /// Pays the reward of the offer that showed it, requests the next interstitial, and allows
+    /// app-open 4 s later.
     void InterstitialOnAdClosedEvent();
 
     void Start() override;

@@ -158,6 +158,7 @@ void MenusHolder::SetupNavigator(NavigatorType type, std::function<void()> onCli
     }
     engine::ActionEvent<>& clicks = _navigatorButton->onClick;
     clicks.RemoveAllListeners();
+    _navigator = NavigatorBinding{type, onClick, _navigator.serial + 1};
     switch (type) {
         case NavigatorType::Back:
             SetSigns(true, false);
@@ -179,6 +180,15 @@ void MenusHolder::SetupNavigator(NavigatorType type, std::function<void()> onCli
                 }
             });
             break;
+    }
+}
+
+void MenusHolder::RestoreNavigator(const NavigatorBinding& binding) {
+    if (binding.serial != 0) {
+        SetupNavigator(binding.type, binding.onClick);
+    } else if (_navigatorButton) {
+        _navigatorButton->onClick.RemoveAllListeners();
+        _navigator = NavigatorBinding{NavigatorType::Back, nullptr, _navigator.serial + 1};
     }
 }
 

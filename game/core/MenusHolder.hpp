@@ -2,6 +2,7 @@
 // and drives the one shared navigator button.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -57,8 +58,19 @@ public:
     /// Hides a registered page without touching the back stack.
     void Close(const std::string& menuId);
     std::shared_ptr<MenuModel> GetCurrentMenu() const { return _currentMenu; }
+    /// One binding of the navigator button; `serial` counts the bindings made (0: never bound).
+    struct NavigatorBinding {
+        NavigatorType type = NavigatorType::Back;
+        std::function<void()> onClick;
+        std::uint64_t serial = 0;
+    };
+
     /// Rebinds the navigator button; `onClick` may be empty. The page shown last owns the button.
     void SetupNavigator(NavigatorType type, std::function<void()> onClick);
+    /// The binding made last, so that an overlay page can hand the button back when it closes.
+    const NavigatorBinding& CurrentNavigator() const { return _navigator; }
+    /// Binds the navigator button as `binding` did; a never-made binding leaves it without listeners.
+    void RestoreNavigator(const NavigatorBinding& binding);
     /// Pushes a page without showing or hiding anything; a given overrider is stored on its model.
     void AddLastMenu(const std::string& menuId, std::function<void()> onBackOverrider = {});
     void AddLastMenu(const std::shared_ptr<MenuModel>& model, std::function<void()> onBackOverrider = {});
@@ -89,4 +101,5 @@ private:
     std::map<std::string, std::shared_ptr<MenuModel>> _menusDictionary;
     std::vector<std::shared_ptr<MenuModel>> _lastMenu;
     std::shared_ptr<MenuModel> _currentMenu;
+    NavigatorBinding _navigator;
 };

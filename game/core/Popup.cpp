@@ -162,12 +162,42 @@ void Popup::ButtonClicked(bool isStayOnCurrentState) {
 
 void Popup::Show() {
     gameObject().SetActive(true);
-    if (isShowingCloseButton && Holder) {
-        Holder->SetupNavigator(MenusHolder::NavigatorType::Back, currentCloseAction);
+    if (!Holder) {
+        return;
     }
+    // Shown again while holding the button (refilled in place): the binding beneath is kept.
+    if (navigatorSerial_ == 0 || Holder->CurrentNavigator().serial != navigatorSerial_) {
+        navigatorBeneath_ = Holder->CurrentNavigator();
+    }
+    if (isShowingCloseButton) {
+        Holder->SetupNavigator(MenusHolder::NavigatorType::Back, currentCloseAction);
+    } else {
+        // The back key must close the popup the way a button does, so the game never stays
+        // paused behind it.
+        Holder->SetupNavigator(MenusHolder::NavigatorType::Custom, [popup = engine::Ref<Popup>(this)] {
+            if (popup) {
+                popup->PressLastButton();
+            }
+        });
+    }
+    navigatorSerial_ = Holder->CurrentNavigator().serial;
 }
 
-void Popup::Hide() { gameObject().SetActive(false); }
+void Popup::Hide() {
+    gameObject().SetActive(false);
+    if (Holder && navigatorSerial_ != 0 && Holder->CurrentNavigator().serial == navigatorSerial_) {
+        navigatorSerial_ = 0;
+        Holder->RestoreNavigator(navigatorBeneath_);
+    }
+    navigatorSerial_ = 0;
+}
+
+void Popup::PressLastButton() {
+    const std::vector<engine::Button*> live = Buttons();
+    if (gameObject().activeSelf() && !live.empty()) {
+        live.back()->Click();
+    }
+}
 
 std::vector<engine::Button*> Popup::Buttons() const {
     std::vector<engine::Button*> live;

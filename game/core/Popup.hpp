@@ -1,6 +1,7 @@
 // The popup page: a title, a message, a row of buttons, an optional close cross and check box.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/core/MenuController.hpp"
+#include "game/core/MenusHolder.hpp"
 #include "game/core/PopupParam.hpp"
 
 /// A menu page filled by Setup from a PopupParam. A button click closes the page, steps the game
@@ -40,9 +42,12 @@ public:
     /// state's Back().
     void ButtonClicked(bool isStayOnCurrentState);
 
-    /// Activates the page; with the close cross shown, binds the holder's navigator button as Back
-    /// with the close action.
+    /// Activates the page and takes the holder's navigator button (the device's back key): with the
+    /// close cross shown, as Back with the close action; without it, as a press of the last button
+    /// (nothing when the popup has no button).
     void Show() override;
+    /// Deactivates the page and hands the navigator button back to the binding it had before Show,
+    /// unless another page has bound it since.
     void Hide() override;
 
     /// The buttons made by the last Setup, in order (live ones only).
@@ -62,10 +67,15 @@ private:
     void SetupCloseButton(const PopupParam& param);
     void SetupToggle(const PopupParam& param);
     void ClearButtonsRow();
+    void PressLastButton();
 
     std::map<std::string, std::string> spriteByName;
     bool spritesBuilt_ = false;
     std::function<void()> currentCloseAction;
     bool isShowingCloseButton = false;
     std::vector<engine::Ref<engine::Button>> buttons_;
+    /// The navigator binding found when the page was shown, and the serial of the page's own one
+    /// (0 while the page does not hold the button).
+    MenusHolder::NavigatorBinding navigatorBeneath_;
+    std::uint64_t navigatorSerial_ = 0;
 };

@@ -84,4 +84,30 @@ TEST_F(MenuSceneTest, SideJobRewardThroughTheAdvertisementAndItsPopup) {
     EXPECT_EQ(InterfaceProbe::Find("header").lines[3], "2");
 }
 
+// The thank-you popup has no close cross: the back key closes it as its button does, so the game is
+// not left paused and the next offer (whose delay runs on game time) completes and pays.
+TEST_F(MenuSceneTest, BackKeyOnTheRewardPopupLeavesTheNextOfferWorking) {
+    ASSERT_TRUE(ReachMainMenu());
+    Step(300);
+    ASSERT_TRUE(Tap("Side Jobs"));
+    const int before = GameController::Instance()->player->cash;
+    ASSERT_TRUE(Tap("Watch Ad"));
+    ASSERT_TRUE(StepUntil([] { return InterfaceProbe::IsOpen("popup"); }, 600));
+    ASSERT_EQ(State(), GameState::ON_PAUSED);
+
+    ASSERT_TRUE(Tap("Navigator"));
+    EXPECT_FALSE(InterfaceProbe::IsOpen("popup"));
+    EXPECT_EQ(State(), GameState::NOT_STARTED);
+    EXPECT_EQ(GameController::Instance()->player->cash, before + 30000);
+
+    ASSERT_TRUE(Tap("Side Jobs"));
+    ASSERT_TRUE(InterfaceProbe::IsOpen("page SideJobMenu"));
+    EXPECT_EQ(InterfaceProbe::Find("page SideJobMenu").lines[2], "Rp. 20,000") << "the second job of the day";
+    ASSERT_TRUE(Tap("Watch Ad"));
+    ASSERT_TRUE(StepUntil([] { return InterfaceProbe::IsOpen("popup"); }, 600));
+    EXPECT_EQ(GameController::Instance()->player->cash, before + 50000);
+    ASSERT_TRUE(Tap("Yes"));
+    EXPECT_EQ(State(), GameState::NOT_STARTED);
+}
+
 }  // namespace

@@ -58,6 +58,57 @@ TEST_F(ProfanityFilterTest, RulesKeepToWholeWordsAndLimits) {
     }
 }
 
+TEST_F(ProfanityFilterTest, WebAddressesAreFoundAsTheLongestChainFromTheirFirstLetter) {
+    const MaskCase cases[] = {
+        {"a.b.c.com.net end", engine::ProfanityCheck::Domains, {"a.b.c.com.net"}},
+        {"x.net-y.com", engine::ProfanityCheck::Domains, {"x.net-y.com"}},    // "net" inside a label closes nothing
+        {"www.com", engine::ProfanityCheck::Domains, {"www.com"}},
+        {"HTTPS://SHOP.COM/x", engine::ProfanityCheck::Domains, {"HTTPS://SHOP.COM"}},
+        {"xhttps://shop.net", engine::ProfanityCheck::Domains, {"https://shop.net"}},
+        {"a.http://x.com", engine::ProfanityCheck::Domains, {"http://x.com"}},
+        {"_top.com", engine::ProfanityCheck::Domains, {"top.com"}},
+        {"a..com", engine::ProfanityCheck::Domains, {}},
+        {"http://", engine::ProfanityCheck::Domains, {}},
+        {"http://nowhere.xyz", engine::ProfanityCheck::Domains, {}},
+        {"one.com two.net, three.org", engine::ProfanityCheck::Domains, {"one.com", "two.net"}},
+        {"ends with a dot.", engine::ProfanityCheck::Domains, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ProfanityFilter::GetAll(c.text, c.mask), c.expected) << c.text;
+    }
+}
+
+// Each of these shapes once made the address search take time growing with the square of the
+// length, or overflow the stack; every check must get through them and still find what is there.
+TEST_F(ProfanityFilterTest, LongHostileTextsAreCheckedWhole) {
+    const std::size_t length = 100000;
+    auto repeated = [length](const std::string& piece) {
+        std::string text;
+        while (text.size() < length) text += piece;
+        return text;
+    };
+    const std::string oneWord(length, 'a');
+    EXPECT_TRUE(ProfanityFilter::GetAll(oneWord, engine::ProfanityCheck::All).empty());
+    EXPECT_TRUE(ProfanityFilter::GetAll(repeated("ab."), engine::ProfanityCheck::All).empty());
+    EXPECT_TRUE(ProfanityFilter::GetAll(repeated("http://"), engine::ProfanityCheck::Domains).empty());
+
+    const std::string chain = repeated("ab.") + "com";
+    EXPECT_EQ(ProfanityFilter::GetAll(chain, engine::ProfanityCheck::Domains), (Strings{chain}));
+    EXPECT_EQ(ProfanityFilter::GetAll(repeated("go.com "), engine::ProfanityCheck::Domains).size(), length / 7 + 1);
+    const std::string shouting(length, 'A');
+    EXPECT_EQ(ProfanityFilter::GetAll(shouting, engine::ProfanityCheck::All), (Strings{shouting}));
+    EXPECT_EQ(ProfanityFilter::GetAll(oneWord + " blorf", engine::ProfanityCheck::BadWords), (Strings{"blorf"}));
+}
+
+TEST_F(ProfanityFilterTest, TextPastTheCheckedLengthIsLeftAsItIs) {
+    // The cut falls inside a two-byte letter: it moves back to the letter's start.
+    std::string text(ProfanityFilter::MaxCheckedBytes - 1, ' ');
+    text += "\xc3\xa9 blorf";
+    EXPECT_TRUE(ProfanityFilter::GetAll(text, engine::ProfanityCheck::All).empty());
+    EXPECT_EQ(ProfanityFilter::Mark(text, engine::ProfanityCheck::All, true, "[", "]"), text);
+    EXPECT_EQ(ProfanityFilter::GetAll("blorf" + text, engine::ProfanityCheck::All), (Strings{"blorf"}));
+}
+
 TEST_F(ProfanityFilterTest, MarkWrapsMatchesAndReplacesThemWhenAsked) {
     const std::string text = "no blorf here!!!! OK";
     EXPECT_EQ(ProfanityFilter::Mark(text, engine::ProfanityCheck::All, false, "<b>", "</b>"), "no <b>blorf</b> here<b>!!!!</b> OK");

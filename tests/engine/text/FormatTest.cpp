@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ TEST(FormatTest, NumberSpecifiersInCultures) {
         {1234.5, "N2", "en-US", "1,234.50"},
         {1234.5, "N", "en-US", "1,234.50"},
         {20000.0f, "N0", "id-ID", "20.000"},
-        {12345678.0f, "N0", "id-ID", "12.345.678"},
+        {12345678.0f, "N0", "id-ID", "12.345.680"},  // a float keeps 7 digits
         {1500000, "#,##0", "en-US", "1,500,000"},
         {1500000, "#,##0", "id-ID", "1.500.000"},
         {-1500000, "#,##0", "en-US", "-1,500,000"},
@@ -76,7 +77,7 @@ TEST(FormatTest, HalvesRoundAwayFromZeroOnTheShownDigits) {
         {2.5, "0", "en-US", "3"},
         {0.25, "0.0", "en-US", "0.3"},
         {-0.25, "0.0", "en-US", "-0.3"},
-        // The float prints as 0.35, so it rounds as 0.35 does.
+        // The float is 0.3499999940... and 0.3500000 in its 7 digits, so it rounds as 0.35 does.
         {0.35f, "0.0", "en-US", "0.4"},
         {1.005, "N2", "en-US", "1.01"},
         {9.95, "0.0", "en-US", "10.0"},
@@ -88,6 +89,47 @@ TEST(FormatTest, HalvesRoundAwayFromZeroOnTheShownDigits) {
     for (const auto& c : cases) {
         EXPECT_EQ(Format::Number(c.value, c.pattern, Culture::Get(c.culture)), c.expected) << c.pattern;
     }
+}
+
+// Floats and doubles are first taken with 7 and 15 significant digits, and only those digits are
+// rounded to what the specifier shows.
+TEST(FormatTest, FloatsAndDoublesAreRoundedToTheirPlatformDigitsFirst) {
+    const float below1235 = std::nextafter(12.35f, 0.0f);  // 12.3499994...
+    const double below25 = 2.4999999999999996;
+    const std::vector<NumberCase> cases = {
+        {below1235, "0.0", "en-US", "12.4"},
+        {below1235, "F1", "en-US", "12.4"},
+        {below1235, "", "en-US", "12.35"},
+        {below1235, "R", "en-US", "12.3499994"},
+        {below25, "0", "en-US", "3"},
+        {below25, "N0", "en-US", "3"},
+        {below25, "", "en-US", "2.5"},
+        {below25, "R", "en-US", "2.4999999999999996"},
+        {below25, "G17", "en-US", "2.4999999999999996"},
+        {0.1 + 0.2, "", "en-US", "0.3"},
+        {0.1 + 0.2, "R", "en-US", "0.30000000000000004"},
+        {0.1 + 0.2, "G16", "en-US", "0.3"},
+        {0.1, "R", "en-US", "0.1"},
+        {0.1f, "R", "en-US", "0.1"},
+        {1e7f, "", "en-US", "1E+07"},
+        {1e7f, "N0", "en-US", "10,000,000"},
+        {9999999.0f, "", "en-US", "9999999"},
+        {123456789.0f, "", "en-US", "1.234568E+08"},
+        {123456789.0f, "0", "en-US", "123456800"},
+        {1e7, "", "en-US", "10000000"},
+        {1.0f / 3.0f, "", "id-ID", "0,3333333"},
+        {1.0 / 3.0, "", "id-ID", "0,333333333333333"},
+        {0.1, "F20", "en-US", "0.10000000000000000000"},
+        {-0.00001f, "", "en-US", "-1E-05"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format::Number(c.value, c.pattern, Culture::Get(c.culture)), c.expected)
+            << "pattern \"" << c.pattern << "\"";
+    }
+    EXPECT_EQ(Format::Composite("{0,5:0.0}", En(), below1235), " 12.4");
+    EXPECT_EQ(Format::Composite("{0:0}", En(), below25), "3");
+    EXPECT_EQ(Format::Composite("{0}", En(), 1e7f), "1E+07");
+    EXPECT_EQ(Format::Composite("{0}", En(), 0.1 + 0.2), "0.3");
 }
 
 TEST(FormatTest, GeneralFormAndSpecialValues) {

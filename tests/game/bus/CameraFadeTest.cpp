@@ -28,14 +28,37 @@ TEST_F(CameraFadeTest, OverlayStartsTransparentOnLayerOneAndIsAddedOnce) {
     EXPECT_EQ(CameraFade::Instance()->gameObject().name(), "CameraFade");
     EXPECT_EQ(overlay->layer(), 1);
     EXPECT_EQ(overlay->transform().position(), engine::Vector3(0.5f, 0.5f, 999999.0f));
-    const engine::Color tint = CameraFade::Instance()->OverlayTint();
-    EXPECT_EQ(tint, engine::Color(0.5f, 0.5f, 0.5f, 0.0f));
+    EXPECT_EQ(CameraFade::Instance()->OverlayTint(), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
 
     CameraFade::CameraFadeTo(0.6f, 0.0f);
     Step();
     EXPECT_EQ(CameraFade::CameraFadeAdd(), nullptr) << "an existing overlay is kept";
     EXPECT_EQ(CameraFade::CameraFadeObj(), overlay);
     EXPECT_FLOAT_EQ(Alpha(), 0.6f) << "and keeps its alpha";
+}
+
+// A full fade hides the scene under exactly the overlay's colour, opaque black, not a grey.
+TEST_F(CameraFadeTest, FullFadeCoversTheScreenInOpaqueBlack) {
+    CameraFade::CameraFadeAdd();
+    CameraFade::CameraFadeTo(1.0f, 0.5f);
+    StepSeconds(0.3f);
+    const engine::Color halfway = CameraFade::Instance()->OverlayTint();
+    EXPECT_EQ(engine::Color(halfway.r, halfway.g, halfway.b, 0.0f), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
+    StepSeconds(0.5f);
+    EXPECT_EQ(CameraFade::Instance()->OverlayTint(), engine::Color(0.0f, 0.0f, 0.0f, 1.0f));
+    EXPECT_EQ(CameraFade::Instance()->OverlayImage()->visibleAlpha(), 1.0f);
+}
+
+// Asking whether there is an overlay, or removing one, must not put a fade object into the scene.
+TEST_F(CameraFadeTest, ReadingOrDestroyingWithoutAnInstanceMakesNone) {
+    EXPECT_EQ(CameraFade::CameraFadeObj(), nullptr);
+    CameraFade::CameraFadeDestroy();
+    Step();
+    EXPECT_EQ(engine::GameObject::Find("CameraFade"), nullptr);
+    EXPECT_EQ(engine::FindObjectOfType<CameraFade>(), nullptr);
+
+    CameraFade::CameraFadeAdd();
+    EXPECT_NE(CameraFade::CameraFadeObj(), nullptr);
 }
 
 TEST_F(CameraFadeTest, NewFadeStopsTheRunningOneWithoutItsCompletion) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "AdFixture.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/packages/BannerNetwork.hpp"
@@ -14,7 +17,7 @@ using engine::InterstitialNetwork;
 
 class AdManagerTest : public busgame::test::AdFixture {};
 
-TEST_F(AdManagerTest, WithNothingReadyTheOverlayShowsForTwoSecondsAndOnlyAnErrorFollows) {
+TEST_F(AdManagerTest, WithNothingReadyTheOverlayShowsForTwoSecondsAndTheOfferEndsUnpaid) {
     int rewards = 0;
     ads->ShowRewardAd([&] { ++rewards; });
     EXPECT_TRUE(loading->activeSelf());
@@ -24,27 +27,87 @@ TEST_F(AdManagerTest, WithNothingReadyTheOverlayShowsForTwoSecondsAndOnlyAnError
     EXPECT_FALSE(loading->activeSelf());
     EXPECT_TRUE(log.Contains("no interstitial is ready"));
     EXPECT_EQ(InterstitialNetwork::shows(), 0);
-    EXPECT_EQ(rewards, 0);
-    EXPECT_TRUE(static_cast<bool>(ads->onsucsess));  // the reward stays pending
-}
+    EXPECT_FALSE(static_cast<bool>(ads->onsucsess));
 
-TEST_F(AdManagerTest, OnlyTheLatestPendingRewardRunsOnceAtTheNextClose) {
-    int first = 0;
-    int second = 0;
-    ads->ShowRewardAd([&] { ++first; });  // nothing ready yet: stays pending
-    StepSeconds(2.2f);
-    ads->ShowRewardAd([&] { ++second; });  // replaces it, and finds nothing ready either
-    StepSeconds(2.2f);
+    // A later interstitial, shown for no offer, pays nothing.
     InitNetworks();
     ASSERT_TRUE(InterstitialNetwork::IsInterstitialReady());
+    ShowAndClose();
+    EXPECT_EQ(InterstitialNetwork::shows(), 1);
+    EXPECT_EQ(rewards, 0);
+}
 
-    ShowAndClose();  // a plain interstitial closes: the pending reward runs
-    EXPECT_EQ(first, 0);
-    EXPECT_EQ(second, 1);
+TEST_F(AdManagerTest, ARewardIsPaidOnlyWhenItsOwnInterstitialCloses) {
+    InitNetworks();
+    std::vector<std::string> paid;
+    ads->ShowRewardAd([&] { paid.push_back("fuel"); });
+    StepSeconds(1.0f);
+    ads->ShowRewardAd([&] { paid.push_back("side job"); });  // replaces the first offer
+    StepSeconds(1.1f);
+    EXPECT_TRUE(loading->activeSelf()) << "the overlay stays up for the later offer";
+    EXPECT_EQ(InterstitialNetwork::shows(), 0);
+    script().interstitialShowFrames = 10;
+    StepSeconds(1.0f);
+    ASSERT_EQ(InterstitialNetwork::shows(), 1);
+    EXPECT_TRUE(paid.empty()) << "nothing is paid before the interstitial closes";
+    Step(12);
+    EXPECT_EQ(paid, std::vector<std::string>{"side job"});
+
+    ShowAndClose();  // a timed interstitial
     StepSeconds(0.1f);
     ShowAndClose();
-    EXPECT_EQ(second, 1);
-    EXPECT_EQ(InterstitialNetwork::shows(), 2);
+    EXPECT_EQ(InterstitialNetwork::shows(), 3);
+    EXPECT_EQ(paid, std::vector<std::string>{"side job"});
+}
+
+// A plain interstitial that takes the only ready one ends an offer made meanwhile without a reward,
+// and the plain one's close pays nothing.
+TEST_F(AdManagerTest, AnOfferThatFindsTheInterstitialTakenIsNotPaidByIt) {
+    InitNetworks();
+    script().interstitialShowFrames = 150;  // on screen for 3 s
+    int rewards = 0;
+    ads->ShowInterstitial();
+    StepSeconds(1.0f);
+    ads->ShowRewardAd([&] { ++rewards; });
+    StepSeconds(3.0f);
+    EXPECT_EQ(InterstitialNetwork::shows(), 1);
+    EXPECT_EQ(rewards, 0);
+    EXPECT_TRUE(InterstitialNetwork::isShowing());
+    StepSeconds(1.5f);
+    EXPECT_FALSE(InterstitialNetwork::isShowing());
+    EXPECT_EQ(rewards, 0);
+}
+
+TEST_F(AdManagerTest, AfterAFailedLoadTheNextOfferLoadsAgain) {
+    script().interstitialReady = false;
+    InitNetworks();
+    ASSERT_FALSE(InterstitialNetwork::IsInterstitialReady());
+    EXPECT_TRUE(log.Contains("interstitial load failed: No fill"));
+    script().interstitialReady = true;  // the network has advertisements again
+
+    int rewards = 0;
+    ads->ShowRewardAd([&] { ++rewards; });
+    StepSeconds(2.2f);
+    EXPECT_EQ(rewards, 0) << "this offer found nothing ready";
+    EXPECT_TRUE(InterstitialNetwork::IsInterstitialReady()) << "but it asked for the next one";
+
+    ads->ShowRewardAd([&] { ++rewards; });
+    StepSeconds(2.2f);
+    EXPECT_EQ(InterstitialNetwork::shows(), 1);
+    EXPECT_EQ(rewards, 1);
+}
+
+TEST_F(AdManagerTest, AFailedShowPaysNoLaterInterstitial) {
+    InitNetworks();
+    int rewards = 0;
+    ads->ShowRewardAd([&] { ++rewards; });
+    StepSeconds(2.0f);
+    ASSERT_EQ(InterstitialNetwork::shows(), 1);
+    InterstitialNetwork::onInterstitialAdShowFailedEvent()("Show failed");
+    Step(3);
+    StepSeconds(0.5f);
+    ShowAndClose();
+    EXPECT_EQ(rewards, 0);
 }
 
 TEST_F(AdManagerTest, AfterAnInterstitialClosesAppOpenWaitsFourSeconds) {

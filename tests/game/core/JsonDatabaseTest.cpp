@@ -62,6 +62,32 @@ TEST(JsonDatabaseTest, StationQueriesAreTrimmedButStoredEntriesAreNot) {
     EXPECT_FALSE(route.IsStationVisited("   "));
 }
 
+TEST(JsonDatabaseTest, StationQueriesTrimEveryUnicodeWhiteSpace) {
+    Route route;
+    route.VisitStation("Terminal \xC3\x89");  // ends in a letter whose UTF-8 ends like no space
+    route.VisitStation("Blok\xC2\xA0M");        // a no-break space inside stays
+    const char* visited[] = {
+        "\xC2\xA0Terminal \xC3\x89\xC2\xA0",           // no-break space
+        "\xE3\x80\x80Terminal \xC3\x89\xE2\x80\xA8",   // ideographic space, line separator
+        "\xE2\x80\x83\xC2\x85Terminal \xC3\x89\xE2\x80\xAF\xE2\x81\x9F",  // em space, next line, narrow and math spaces
+        "\x0B\x0C\xE1\x9A\x80Terminal \xC3\x89\xE2\x80\xA9\r\n",  // ogham space, paragraph separator
+        " Blok\xC2\xA0M\xE2\x80\x8A",                   // hair space
+    };
+    for (const char* query : visited) {
+        EXPECT_TRUE(route.IsStationVisited(query)) << query;
+    }
+    const char* notVisited[] = {
+        "\xE2\x80\x8BTerminal \xC3\x89",  // a zero-width space is no white space
+        "Terminal \xC3",                     // a cut letter is not trimmed away
+        "\xC0\xA0Terminal \xC3\x89",           // nor an overlong form of a space
+        "Terminal",
+        "\xC2\xA0\xE3\x80\x80",
+    };
+    for (const char* query : notVisited) {
+        EXPECT_FALSE(route.IsStationVisited(query)) << query;
+    }
+}
+
 TEST(JsonDatabaseTest, ResetClearsEveryRecordButKeepsTheLegsOfTheCareer) {
     Route route;
     route.trackIndex = 4;

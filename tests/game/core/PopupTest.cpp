@@ -175,16 +175,58 @@ TEST_P(PopupCloseTest, CloseRunsTheCancelOnceAndReturnsToTheEarlierState) {
 
 INSTANTIATE_TEST_SUITE_P(CloseCrossNavigatorAndBackKey, PopupCloseTest, ::testing::Values(0, 1, 2));
 
-TEST_F(PopupTest, WithoutCloseCrossTheNavigatorKeepsThePageBeneathBinding) {
+// Without a close cross the back key does what the last button does, and once the popup is closed
+// the page beneath has its own binding back.
+TEST_F(PopupTest, WithoutCloseCrossTheBackKeyPressesTheLastButton) {
     int pageBack = 0;
+    Strings pressed;
     holder->SetupNavigator(MenusHolder::NavigatorType::Custom, [&pageBack] { ++pageBack; });
-    Popups::SimplePopup(PopupMode::Error, "quit_title", "body");
+    Request("Offer", {PopupAction("Watch", [&pressed] { pressed.push_back("Watch"); }),
+                      PopupAction("Later", [&pressed] { pressed.push_back("Later"); })});
     Step();
     ASSERT_TRUE(PopupOpen());
     EXPECT_FALSE(closeButton->gameObject().activeSelf());
+    keys().Tap(engine::KeyCode::Escape);
+    Step();
+    EXPECT_EQ(pressed, Strings{"Later"});
+    EXPECT_EQ(pageBack, 0);
+    EXPECT_FALSE(PopupOpen());
+    EXPECT_EQ(StackIds(), Strings{"A"});
+    EXPECT_EQ(State(), GameState::ON_GOING);
+
     navigatorButton->Click();
     EXPECT_EQ(pageBack, 1);
+    EXPECT_EQ(pressed, Strings{"Later"});
+    EXPECT_EQ(State(), GameState::ON_GOING);
+}
+
+TEST_F(PopupTest, BackKeyOnAPopupWithoutButtonsDoesNothing) {
+    int pageBack = 0;
+    holder->SetupNavigator(MenusHolder::NavigatorType::Custom, [&pageBack] { ++pageBack; });
+    Request("Wait", {});
+    Step();
+    navigatorButton->Click();
+    EXPECT_EQ(pageBack, 0);
     EXPECT_TRUE(PopupOpen());
+    EXPECT_EQ(StackIds(), (Strings{"A", "Popup"}));
+    EXPECT_EQ(State(), GameState::ON_PAUSED);
+}
+
+// A popup closed by one of its buttons no longer owns the back key: a later press does not run its
+// close action again nor step the game state back.
+TEST_F(PopupTest, AfterAButtonClosedAYesNoPopupTheBackKeyIsThePageBeneaths) {
+    int pageBack = 0;
+    int cancels = 0;
+    holder->SetupNavigator(MenusHolder::NavigatorType::Custom, [&pageBack] { ++pageBack; });
+    Popups::YesNoPopup(PopupMode::Notification, "quit_title", "body", {}, [&cancels] { ++cancels; });
+    Step();
+    popup->Buttons()[0]->Click();
+    ASSERT_FALSE(PopupOpen());
+    controller->SetGameState(GameState::ON_PAUSED);  // the player pauses afterwards
+    navigatorButton->Click();
+    EXPECT_EQ(pageBack, 1);
+    EXPECT_EQ(cancels, 0);
+    EXPECT_EQ(State(), GameState::ON_PAUSED);
 }
 
 TEST_F(PopupTest, CheckBoxStartsUntickedAndReportsEachChange) {

@@ -136,7 +136,7 @@ TEST_F(SideJobsDialogTest, AStoredCountOutsideADaysJobsIsClampedSoTheOfferedRewa
     }
 }
 
-TEST_F(SideJobsDialogTest, NoRewardWithoutAReadyAdvertisementUntilALaterOneCloses) {
+TEST_F(SideJobsDialogTest, NoRewardWithoutAReadyAdvertisementNorFromALaterPlainOne) {
     engine::ServiceScript::Current().interstitialReady = false;
     BuildMenus();
     AddAdvertising();
@@ -150,7 +150,10 @@ TEST_F(SideJobsDialogTest, NoRewardWithoutAReadyAdvertisementUntilALaterOneClose
     Step(2);
     ads->ShowInterstitial();
     StepSeconds(2.5f);
-    EXPECT_EQ(player->cash, before + 30000) << "the pending reward is granted when a later interstitial closes";
+    EXPECT_EQ(player->cash, before) << "a timed interstitial pays no side job";
+
+    WatchAd();
+    EXPECT_EQ(player->cash, before + 30000) << "the next offer shows its own advertisement and pays";
 }
 
 TEST_F(SideJobsDialogTest, CloseButtonAndNavigatorGoBackToTheMainMenu) {
