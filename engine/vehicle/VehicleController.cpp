@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/BulletBridge.hpp"
+#include "engine/physics/ClosestRay.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -49,35 +50,31 @@ public:
         // The vehicle casts once per wheel per step, in wheel order.
         const std::size_t wheel = enabled_.empty() ? 0 : next_++ % enabled_.size();
         if (wheel >= enabled_.size() || !enabled_[wheel]) return nullptr;
-        Callback cb(from, to, &chassis_);
-        cb.m_collisionFilterGroup = chassis_.getBroadphaseHandle()->m_collisionFilterGroup;
-        cb.m_collisionFilterMask = chassis_.getBroadphaseHandle()->m_collisionFilterMask;
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        hits_[wheel].collider = Ref<Collider>(bullet::ColliderOf(cb.m_collisionObject, cb.childIndex));
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        const Filter filter(chassis_);
+        bullet::RayHit hit;
+        if (!bullet::ClosestRay(world_, from, to, filter, hit)) return nullptr;
+        result.m_hitPointInWorld = hit.point;
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        hits_[wheel].collider = Ref<Collider>(bullet::ColliderOf(hit.object, hit.childIndex));
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-            : ClosestRayResultCallback(from, to), self_(self) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object == self_ || !object->hasContactResponse()) return false;
-            return ClosestRayResultCallback::needsCollision(proxy);
+    /// Bullet's collision filters of the chassis, without the chassis itself and without triggers.
+    struct Filter final : bullet::RayFilter {
+        explicit Filter(const btRigidBody& chassis)
+            : self(&chassis),
+              group(chassis.getBroadphaseHandle()->m_collisionFilterGroup),
+              mask(chassis.getBroadphaseHandle()->m_collisionFilterMask) {}
+        bool Accepts(const btCollisionObject& object) const override {
+            if (&object == self || !object.hasContactResponse()) return false;
+            const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+            return (proxy->m_collisionFilterGroup & mask) != 0 && (group & proxy->m_collisionFilterMask) != 0;
         }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray, bool normalInWorld) override {
-            childIndex = ray.m_localShapeInfo && ray.m_localShapeInfo->m_shapePart == -1
-                             ? ray.m_localShapeInfo->m_triangleIndex
-                             : -1;
-            return ClosestRayResultCallback::addSingleResult(ray, normalInWorld);
-        }
-        const btCollisionObject* self_;
-        int childIndex = -1;
+        const btCollisionObject* self;
+        int group;
+        int mask;
     };
 
     btDynamicsWorld& world_;
