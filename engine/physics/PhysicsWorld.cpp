@@ -656,19 +656,28 @@ void PhysicsWorld::Step(float dt) {
 
 int PhysicsWorld::AddStepListener(bool before, std::function<void(float)> listener) {
     const int id = nextListenerId_++;
-    listeners_.push_back({id, before, std::move(listener)});
+    listeners_.push_back(std::make_shared<Listener>(Listener{id, before, std::move(listener)}));
     return id;
 }
 
 void PhysicsWorld::RemoveStepListener(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(listeners_, [id](const std::shared_ptr<Listener>& l) {
+        if (l->id != id) return false;
+        l->removed = true;
+        return true;
+    });
 }
 
 void PhysicsWorld::RunListeners(bool before, float dt) {
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners) {
-        if (l.before == before) l.fn(dt);
+    if (listeners_.empty()) return;
+    // Run over a copy, so that listeners may come and go meanwhile; one removed meanwhile is skipped.
+    std::vector<std::shared_ptr<Listener>> running = std::move(runningListeners_);
+    running.assign(listeners_.begin(), listeners_.end());
+    for (const auto& l : running) {
+        if (l->before == before && !l->removed) l->fn(dt);
     }
+    running.clear();
+    runningListeners_ = std::move(running);
 }
 
 ColliderEntry* PhysicsWorld::EntryOf(const btCollisionObject* object, int childIndex) const {

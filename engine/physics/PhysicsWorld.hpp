@@ -189,6 +189,7 @@ private:
         int id;
         bool before;
         std::function<void(float)> fn;
+        bool removed = false;
     };
 
     void SyncAll(bool stepping);
@@ -228,7 +229,8 @@ private:
     std::size_t emptyColliders_ = 0;
     std::size_t emptyBodies_ = 0;
     int nextListenerId_ = 1;
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::vector<std::shared_ptr<Listener>> runningListeners_;  ///< reused by RunListeners
     /// Shapes replaced during a sync, deleted once no Bullet object can still refer to them.
     std::vector<btCollisionShape*> retiredShapes_;
     std::vector<btStridingMeshInterface*> retiredMeshes_;

@@ -141,6 +141,23 @@ struct VehicleController::Impl {
     std::vector<Ref<WheelCollider>> builtWheels;
     btVector3 velocityBeforeStep{0, 0, 0};
     btVector3 angularVelocityBeforeStep{0, 0, 0};
+    /// Per wheel, the ground material of the collider it last stood on, kept while no material came or went.
+    struct Ground {
+        int colliderId = 0;
+        std::uint64_t revision = 0;
+        const GroundMaterial* material = nullptr;
+    };
+    std::vector<Ground> grounds;
+
+    const GroundMaterial* GroundOf(std::size_t wheel, const Collider* collider) {
+        if (!collider) return nullptr;
+        if (grounds.size() <= wheel) grounds.resize(wheel + 1);
+        Ground& ground = grounds[wheel];
+        if (ground.colliderId != collider->GetInstanceID() || ground.revision != GroundMaterial::revision()) {
+            ground = {collider->GetInstanceID(), GroundMaterial::revision(), GroundMaterial::Of(collider)};
+        }
+        return ground.material;
+    }
 
     void RemoveVehicle() {
         // The body may sleep again once no vehicle holds it up; only while it still exists.
@@ -333,8 +350,7 @@ void VehicleController::ConfigureWheels() {
         info.m_wheelsDampingCompression = c->suspensionDamper / mass;
         info.m_wheelsDampingRelaxation = c->suspensionDamper / mass;
         info.m_maxSuspensionForce = mass * kGravity * 20.0f;
-        const GroundMaterial* ground =
-            i < wheelData_.size() ? GroundMaterial::Of(wheelData_[i].groundCollider.get()) : nullptr;
+        const GroundMaterial* ground = i < wheelData_.size() ? impl_->GroundOf(i, wheelData_[i].groundCollider.get()) : nullptr;
         info.m_frictionSlip = kBaseTireGrip * tireFriction * (ground ? ground->grip : 1.0f);
         info.m_rollInfluence = 1.0f - Mathf::Clamp01(antiRoll);
     }
@@ -392,7 +408,7 @@ void VehicleController::ReadWheels(float dt) {
         data.steerAngle = info.m_steering * Mathf::Rad2Deg;
         data.grounded = info.m_raycastInfo.m_isInContact;
         data.groundCollider = data.grounded ? impl_->raycaster->hit(i).collider : Ref<Collider>();
-        const GroundMaterial* material = GroundMaterial::Of(data.groundCollider.get());
+        const GroundMaterial* material = impl_->GroundOf(i, data.groundCollider.get());
         data.groundMaterial = material ? std::optional<SurfaceType>(material->surfaceType) : std::nullopt;
         data.angularVelocity = dt > 0.0f ? info.m_deltaRotation / dt : 0.0f;
         data.suspensionForce = data.grounded ? info.m_wheelsSuspensionForce : 0.0f;
