@@ -357,7 +357,11 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         e.usableKnown = true;
     }
     const bool participate = c.enabled() && e.hierarchy.active() && e.usable;
-    BodyEntry* attached = participate ? BodyFor(AttachedRigidbodyOf(e)) : nullptr;
+    // The snapshot was just taken, so a known body of the same revision needs no second walk.
+    Rigidbody* rigidbody = !participate                                                  ? nullptr
+                           : e.rigidbodyKnown && e.rigidbodyRevision == rigidbodyRevision_ ? e.rigidbody
+                                                                                         : AttachedRigidbodyOf(e);
+    BodyEntry* attached = BodyFor(rigidbody);
     if (attached && !attached->body) attached = nullptr;
     const bool trigger = c.isTrigger();
     const bool asPart = participate && !trigger && attached;
