@@ -165,6 +165,40 @@ void BM_DestroyColliders(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Baseline: removing as many static objects from a bare Bullet world (and deleting them), oldest first.
+void BM_RawBulletRemoveObjects(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (long i = 0; i < state.range(0); ++i) {
+            shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+            objects.push_back(std::make_unique<btCollisionObject>());
+            objects.back()->setCollisionShape(shapes.back().get());
+            const engine::Vector3 at = BoxAt(i);
+            objects.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+            world.addCollisionObject(objects.back().get());
+        }
+        world.stepSimulation(kStep, 0, kStep);
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            world.removeCollisionObject(objects[i].get());
+            objects[i].reset();
+            shapes[i].reset();
+        }
+        state.PauseTiming();
+        objects.clear();
+        shapes.clear();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_RawBulletStep)->Arg(4)->Arg(16)->Arg(64)->Arg(256);
@@ -173,4 +207,6 @@ static const bool kCompared = bench::CompareWithBaseline("BM_PhysicsWorldStep", 
 BENCHMARK(BM_RawBulletRestingBoxes)->Arg(100);
 BENCHMARK(BM_PhysicsWorldRestingBoxes)->Arg(100);
 static const bool kRestingCompared = bench::CompareWithBaseline("BM_PhysicsWorldRestingBoxes", "BM_RawBulletRestingBoxes");
+BENCHMARK(BM_RawBulletRemoveObjects)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyColliders)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+static const bool kRemovalCompared = bench::CompareWithBaseline("BM_DestroyColliders", "BM_RawBulletRemoveObjects");
