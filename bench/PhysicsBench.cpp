@@ -113,10 +113,13 @@ void BM_RawBulletRestingBoxes(benchmark::State& state) {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
     world.setGravity(btVector3(0, -9.81f, 0));
+    // As the engine's world does: bounds are updated for moving objects only, the ground never moves.
+    world.setForceUpdateAllAabbs(false);
     btBoxShape groundShape(btVector3(kGroundSize.x, kGroundSize.y, kGroundSize.z) * 0.5f);
     btCollisionObject ground;
     ground.setCollisionShape(&groundShape);
     ground.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    ground.setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(&ground);
     btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
     btVector3 inertia;

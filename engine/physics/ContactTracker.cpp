@@ -36,7 +36,10 @@ PhysicsCallbacks* Ready(const Ref<Component>& ref) {
 void ContactTracker::Process(btCollisionDispatcher& dispatcher) {
     ++step_;
     const int count = dispatcher.getNumManifolds();
+    reading_ = true;
     for (int i = 0; i < count; ++i) ReadManifold(*dispatcher.getManifoldByIndexInternal(i));
+    reading_ = false;
+    std::erase_if(sleeping_, [this](const auto& record) { return record.second.step != step_; });
 
     std::vector<Event> events = std::move(events_);
     events.clear();
@@ -59,6 +62,7 @@ void ContactTracker::Process(btCollisionDispatcher& dispatcher) {
     std::sort(exits.begin(), exits.end(), byKey);
     for (Event& exit : exits) events.push_back(std::move(exit));
     // The new set is in place before any callback runs, so that Forget from a callback edits it.
+    if (!events.empty()) world_.NoteGameCodeRuns();
     for (const Event& event : events) Deliver(event);
     events.clear();
     events_ = std::move(events);
@@ -73,6 +77,9 @@ ContactTracker::Event ContactTracker::MakeEvent(Phase phase, const PairState& pa
 void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
     const btCollisionObject* objA = manifold.getBody0();
     const btCollisionObject* objB = manifold.getBody1();
+    const bool asleep = !objA->isActive() && !objB->isActive();
+    if (asleep && RevisitSleeping(manifold)) return;
+    int pairsRead = 0;
     // The points of one manifold nearly always belong to one pair: remember the last one's slot.
     ColliderEntry* lastA = nullptr;
     ColliderEntry* lastB = nullptr;
@@ -88,6 +95,7 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
         const bool swap = a->id > b->id;
         if (swap) std::swap(a, b);
         if (a != lastA || b != lastB) {
+            ++pairsRead;
             Touch(a, b, trigger);
             lastSlot = slots_.find(Key(a->id) << 32 | static_cast<std::uint32_t>(b->id))->second;
             lastA = a;
@@ -101,6 +109,33 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
         pair.contacts.push_back({ToVector(onA), ToVector(normalOnA), point.getDistance(), a->collider, b->collider});
         pair.impulseOnA += ToVector(normalOnA * point.getAppliedImpulse());
     }
+    if (asleep) RememberSleeping(manifold, pairsRead, pairsRead == 1 ? pairs_[lastSlot].key : 0);
+}
+
+void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, int pairsRead, Key key) {
+    if (pairsRead != 1) return;
+    sleeping_[&manifold] = {manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), key, step_};
+}
+
+// Taken over only when it is the same manifold of the same objects with the same points as last step,
+// and its pair was seen then with both sides taking part as they did and the same listeners interest.
+bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
+    auto record = sleeping_.find(&manifold);
+    if (record == sleeping_.end()) return false;
+    SleepingManifold& seen = record->second;
+    if (seen.step + 1 != step_ || seen.objectA != manifold.getBody0() || seen.objectB != manifold.getBody1() ||
+        seen.contacts != manifold.getNumContacts() || seen.contacts == 0) {
+        return false;
+    }
+    auto slot = slots_.find(seen.key);
+    if (slot == slots_.end()) return false;
+    PairState& pair = pairs_[slot->second];
+    if (pair.seenStep + 1 != step_ || !StillAsBefore(pair)) return false;
+    if (pair.listened != (HasReceivers(*pair.a) || HasReceivers(*pair.b))) return false;
+    pair.seenStep = step_;
+    pair.fresh = false;
+    seen.step = step_;
+    return true;
 }
 
 // The pair of a and b (a's id the smaller) as seen in this step: Enter unless it was there in the last
@@ -152,43 +187,43 @@ void ContactTracker::Forget(int colliderId) {
     }
 }
 
-bool ContactTracker::HasReceivers(ColliderEntry& entry) { return !ReceiversOf(*entry.collider).empty(); }
+bool ContactTracker::HasReceivers(ColliderEntry& entry) {
+    if (reading_ && entry.listenedStep == step_) return entry.listened;
+    const bool listened = !ReceiversOf(*entry.collider).empty();
+    if (reading_) {
+        entry.listenedStep = step_;
+        entry.listened = listened;
+    }
+    return listened;
+}
 
 // The callback components of the collider's object and, when different, its rigid body's object, as weak
-// references (a callback may remove the others). Kept per collider while the objects and their
-// components stay the same.
+// references (a callback may remove the others). Kept per collider until a receiver is made or destroyed
+// anywhere or the collider's body changes.
 const std::vector<Ref<Component>>& ContactTracker::ReceiversOf(Collider& collider) {
     static thread_local std::vector<Ref<Component>> uncached;
     ColliderEntry* entry = collider.entry_;
     Rigidbody* body = entry ? world_.AttachedRigidbodyOf(*entry) : collider.attachedRigidbody();
+    const unsigned long long revision = PhysicsCallbacks::revision();
+    if (entry && entry->receiversRevision == revision && entry->receiversBody == body &&
+        entry->receiversBodyRevision == world_.rigidbodyRevision()) {
+        return entry->receivers;
+    }
     GameObject* objects[2] = {&collider.gameObject(), nullptr};
     if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
-    if (entry && entry->receiversKnown) {
-        const std::vector<int>& ids = entry->listenerComponentIds;
-        std::size_t k = 0;
-        bool same = true;
-        for (GameObject* object : objects) {
-            if (!object) continue;
-            same = same && k < ids.size() && ids[k++] == object->GetInstanceID();
-            for (const auto& component : object->components()) {
-                if (!same) break;
-                same = k < ids.size() && ids[k++] == component->GetInstanceID();
-            }
-        }
-        if (same && k == ids.size()) return entry->receivers;
-    }
     std::vector<Ref<Component>>& found = entry ? entry->receivers : uncached;
     found.clear();
-    if (entry) entry->listenerComponentIds.clear();
     for (GameObject* object : objects) {
         if (!object) continue;
-        if (entry) entry->listenerComponentIds.push_back(object->GetInstanceID());
         for (const auto& component : object->components()) {
-            if (entry) entry->listenerComponentIds.push_back(component->GetInstanceID());
             if (dynamic_cast<PhysicsCallbacks*>(component.get())) found.emplace_back(component.get());
         }
     }
-    if (entry) entry->receiversKnown = true;
+    if (entry) {
+        entry->receiversRevision = revision;
+        entry->receiversBody = body;
+        entry->receiversBodyRevision = world_.rigidbodyRevision();
+    }
     return found;
 }
 

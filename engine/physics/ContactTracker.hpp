@@ -64,7 +64,19 @@ private:
         Vector3 impulseOnA = Vector3::zero();
     };
 
+    /// A manifold whose two objects slept through the step: Bullet left its points as they were, so the
+    /// one pair read from it last step is taken over without reading them again.
+    struct SleepingManifold {
+        const void* objectA = nullptr;
+        const void* objectB = nullptr;
+        int contacts = 0;
+        Key key = 0;
+        std::uint64_t step = 0;
+    };
+
     void ReadManifold(const btPersistentManifold& manifold);
+    bool RevisitSleeping(const btPersistentManifold& manifold);
+    void RememberSleeping(const btPersistentManifold& manifold, int pairsRead, Key key);
     PairState& Touch(physics_detail::ColliderEntry* a, physics_detail::ColliderEntry* b, bool trigger);
     void Remove(std::size_t slot);
     bool StillAsBefore(const PairState& pair) const;
@@ -79,7 +91,9 @@ private:
     std::vector<PairState> pairs_;
     std::unordered_map<Key, std::size_t> slots_;
     std::uint64_t step_ = 0;
+    bool reading_ = false;  ///< reading this step's manifolds: no callback can run
     std::vector<Event> events_;
+    std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
 };
 
 }  // namespace engine

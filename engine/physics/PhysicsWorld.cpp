@@ -91,10 +91,11 @@ HierarchySnapshot::Comparison HierarchySnapshot::Update(const GameObject& object
             continue;
         }
         Link& link = links_[i];
+        const bool same = link.object == &o && link.position == position && link.rotation == rotation &&
+                          link.scale == scale && link.active == o.activeSelf();
+        if (same) continue;
         if (link.object != &o) result.sameObjects = false;
-        const bool same = link.position == position && link.rotation == rotation && link.scale == scale &&
-                          link.active == o.activeSelf();
-        if (!same && result.firstChanged > i) result.firstChanged = i;
+        if (result.firstChanged > i) result.firstChanged = i;
         link = {&o, position, rotation, scale, o.activeSelf()};
     }
     if (i != links_.size()) {
@@ -275,9 +276,23 @@ void PhysicsWorld::SyncAll(bool stepping) {
         if (!body->inWorld) continue;
         if (body->partsDirty) RebuildCompound(*body);
         else UpdateCompoundPoses(*body);
+        // A part on the body's own object has just compared the body's whole chain: when nothing in it
+        // changed since the last sync, the Transform still holds the pose the body was last given.
+        bool unchanged = false;
+        for (const ColliderEntry* part : body->parts) {
+            if (part->onBodyObject) {
+                unchanged = !part->hierarchyChanged;
+                break;
+            }
+        }
+        if (unchanged && body->poseWritten && !body->rigidbody->isKinematic() && !body->hasMovePosition &&
+            !body->hasMoveRotation) {
+            continue;
+        }
         PlaceBodyFromTransform(*body, false, stepping);
     }
     if (filterChanged_) RefilterAll();
+    hierarchyFresh_ = stepping;
 }
 
 // Closes up the slots that Unregister emptied, in one pass, keeping the order of the rest.
@@ -296,7 +311,8 @@ void PhysicsWorld::Compact() {
 
 Rigidbody* PhysicsWorld::AttachedRigidbodyOf(ColliderEntry& e) {
     // The sync keeps the snapshot; between syncs (in callbacks) a moved collider is looked up afresh.
-    if (!e.rigidbodyKnown || e.rigidbodyRevision != rigidbodyRevision_ || !e.hierarchy.SameObjects(e.collider->gameObject())) {
+    if (!e.rigidbodyKnown || e.rigidbodyRevision != rigidbodyRevision_ ||
+        (!hierarchyFresh_ && !e.hierarchy.SameObjects(e.collider->gameObject()))) {
         e.rigidbody = e.collider->attachedRigidbody();
         e.rigidbodyRevision = rigidbodyRevision_;
         e.rigidbodyKnown = true;
@@ -371,6 +387,8 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     const std::size_t bodyLink = attached ? e.hierarchy.IndexOf(&attached->rigidbody->gameObject()) : e.hierarchy.size();
     e.poseInBodyChanged = !seen.sameObjects || seen.firstChanged < bodyLink;
     const bool poseChanged = !seen.sameObjects || seen.firstChanged < e.hierarchy.size();
+    e.onBodyObject = attached && bodyLink == 0;
+    e.hierarchyChanged = poseChanged;
     const bool needShape = participate && (!e.built || e.builtRevision != c.shapeRevision() ||
                                            !(e.builtScale == scale) || e.builtAsHull != asHull);
     const bool placeChanged = participate != e.participating || trigger != e.trigger || needShape ||
@@ -654,6 +672,7 @@ void PhysicsWorld::Step(float dt) {
     WriteBack();
     RunListeners(false, dt);
     contacts_->Process(bt_->dispatcher);
+    hierarchyFresh_ = false;
     stepping_ = false;
     FreeRetired();
 }
@@ -678,7 +697,9 @@ void PhysicsWorld::RunListeners(bool before, float dt) {
     std::vector<std::shared_ptr<Listener>> running = std::move(runningListeners_);
     running.assign(listeners_.begin(), listeners_.end());
     for (const auto& l : running) {
-        if (l->before == before && !l->removed) l->fn(dt);
+        if (l->before != before || l->removed) continue;
+        hierarchyFresh_ = false;
+        l->fn(dt);
     }
     running.clear();
     runningListeners_ = std::move(running);

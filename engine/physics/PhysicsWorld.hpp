@@ -99,14 +99,23 @@ struct ColliderEntry {
     bool rigidbodyKnown = false;
     /// Links of the hierarchy below the body's object changed in this sync (a part's pose in its body).
     bool poseInBodyChanged = true;
+    /// Anything in the hierarchy changed in this sync; and whether the collider is on its body's own object.
+    bool hierarchyChanged = true;
+    bool onBodyObject = false;
     Vector3 scale = Vector3::one();  ///< lossy scale, as of the hierarchy snapshot
     bool usable = false;             ///< ColliderShapes::Usable, as of usableRevision
     std::uint32_t usableRevision = 0;
     bool usableKnown = false;
-    /// Components of the objects that hear about this collider (instance ids) and the callback ones.
-    std::vector<int> listenerComponentIds;
+    /// The callback components of the objects that hear about this collider, as found for receivers
+    /// revision receiversRevision with attached body receiversBody (of rigidbody revision receiversBodyRevision).
     std::vector<Ref<Component>> receivers;
-    bool receiversKnown = false;
+    unsigned long long receiversRevision = 0;
+    const Rigidbody* receiversBody = nullptr;
+    std::uint64_t receiversBodyRevision = 0;
+    /// Whether it has receivers, as found while reading the contacts of step listenedStep (no callback
+    /// runs while they are read, so one answer holds for the whole read).
+    std::uint64_t listenedStep = 0;
+    bool listened = false;
     int pairCount = 0;  ///< contact pairs it is in
 };
 
@@ -182,6 +191,9 @@ public:
 
     /// The collider's attached Rigidbody, found again only when its hierarchy or the set of bodies changed.
     Rigidbody* AttachedRigidbodyOf(physics_detail::ColliderEntry& entry);
+    std::uint64_t rigidbodyRevision() const { return rigidbodyRevision_; }
+    /// Called before game code runs inside a step (event delivery): the hierarchy may change from then on.
+    void NoteGameCodeRuns() { hierarchyFresh_ = false; }
 
 private:
     struct Bullet;
@@ -225,6 +237,8 @@ private:
     int nextColliderId_ = 1;
     /// Bumped whenever a Rigidbody comes or goes: cached attached bodies are looked up again.
     std::uint64_t rigidbodyRevision_ = 1;
+    /// True from a step's own sync until game code next runs: the snapshots are the hierarchy as it is.
+    bool hierarchyFresh_ = false;
     /// Entries left empty by Unregister, removed in one pass at the next sync.
     std::size_t emptyColliders_ = 0;
     std::size_t emptyBodies_ = 0;

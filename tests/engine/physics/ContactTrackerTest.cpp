@@ -202,6 +202,32 @@ TEST_F(ContactTrackerTest, SleepingBodyKeepsStayingAndExitsOnceWhenMovedOut) {
     EXPECT_EQ(busLog->Changes(), (Strings{"Crate TriggerExit Zone"}));
 }
 
+// A sleeping pair ends as soon as its layers stop colliding, and one whose body is woken and lifted
+// away ends too: sleeping contacts are not kept beyond what Bullet still has.
+TEST_F(ContactTrackerTest, SleepingContactEndsWhenItsLayersAreIgnoredOrTheBodyLeaves) {
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "layers ignored" : "body lifted");
+        RestartEngine();
+        MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+        body = MakeBody("Crate", Vector3(0, 0.5f, 0), false, true, "Player");
+        busLog = body->gameObject().AddComponent<PhysicsRecorder>();
+        StepSeconds(5.0f);
+        ASSERT_TRUE(body->IsSleeping());
+        ASSERT_GT(busLog->Count("Crate CollisionStay Ground"), 100);
+        if (ignore) {
+            engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Player"),
+                                                  engine::LayerMask::NameToLayer("Default"));
+        } else {
+            body->SetUseGravity(false);
+            body->transform().SetPosition(Vector3(0, 3, 0));
+        }
+        Step(3);
+        busLog->events.clear();
+        StepSeconds(0.5f);
+        EXPECT_EQ(busLog->Count("Collision"), 0);
+    }
+}
+
 // Pairs are followed whether or not anyone listens: a listener added while a body is already inside
 // hears Stay and then Exit, never an Enter it missed.
 TEST_F(ContactTrackerTest, ListenerAddedToAnOverlapHearsStayThenExit) {
