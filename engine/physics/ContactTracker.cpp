@@ -109,12 +109,13 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
         pair.contacts.push_back({ToVector(onA), ToVector(normalOnA), point.getDistance(), a->collider, b->collider});
         pair.impulseOnA += ToVector(normalOnA * point.getAppliedImpulse());
     }
-    if (asleep) RememberSleeping(manifold, pairsRead, pairsRead == 1 ? pairs_[lastSlot].key : 0);
+    if (asleep) RememberSleeping(manifold, pairsRead, lastSlot);
 }
 
-void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, int pairsRead, Key key) {
+void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot) {
     if (pairsRead != 1) return;
-    sleeping_[&manifold] = {manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), key, step_};
+    sleeping_[&manifold] = {manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), pairs_[slot].key, slot,
+                            step_};
 }
 
 // Taken over only when it is the same manifold of the same objects with the same points as last step,
@@ -127,9 +128,12 @@ bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
         seen.contacts != manifold.getNumContacts() || seen.contacts == 0) {
         return false;
     }
-    auto slot = slots_.find(seen.key);
-    if (slot == slots_.end()) return false;
-    PairState& pair = pairs_[slot->second];
+    if (seen.slot >= pairs_.size() || pairs_[seen.slot].key != seen.key) {
+        auto slot = slots_.find(seen.key);
+        if (slot == slots_.end()) return false;
+        seen.slot = slot->second;
+    }
+    PairState& pair = pairs_[seen.slot];
     if (pair.seenStep + 1 != step_ || !StillAsBefore(pair)) return false;
     if (pair.listened != (HasReceivers(*pair.a) || HasReceivers(*pair.b))) return false;
     pair.seenStep = step_;

@@ -71,12 +71,13 @@ private:
         const void* objectB = nullptr;
         int contacts = 0;
         Key key = 0;
+        std::size_t slot = 0;  ///< where the pair was; checked against the key, as removals move pairs
         std::uint64_t step = 0;
     };
 
     void ReadManifold(const btPersistentManifold& manifold);
     bool RevisitSleeping(const btPersistentManifold& manifold);
-    void RememberSleeping(const btPersistentManifold& manifold, int pairsRead, Key key);
+    void RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot);
     PairState& Touch(physics_detail::ColliderEntry* a, physics_detail::ColliderEntry* b, bool trigger);
     void Remove(std::size_t slot);
     bool StillAsBefore(const PairState& pair) const;

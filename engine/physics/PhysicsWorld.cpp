@@ -640,7 +640,8 @@ void PhysicsWorld::PlaceBodyFromTransform(BodyEntry& entry, bool force, bool ste
 
 void PhysicsWorld::ApplyDrag(float dt) {
     for (auto& entry : bodies_) {
-        if (!entry || !entry->inWorld || entry->rigidbody->isKinematic()) continue;
+        // A sleeping body has no motion to slow down (Bullet stops it when it falls asleep).
+        if (!entry || !entry->inWorld || !entry->body->isActive() || entry->rigidbody->isKinematic()) continue;
         const Rigidbody& rb = *entry->rigidbody;
         btRigidBody& body = *entry->body;
         if (rb.drag() > 0.0f) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - dt * rb.drag()));
