@@ -96,8 +96,7 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
         if (swap) std::swap(a, b);
         if (a != lastA || b != lastB) {
             ++pairsRead;
-            Touch(a, b, trigger);
-            lastSlot = slots_.find(Key(a->id) << 32 | static_cast<std::uint32_t>(b->id))->second;
+            lastSlot = Touch(a, b, trigger);
             lastA = a;
             lastB = b;
         }
@@ -144,7 +143,7 @@ bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
 
 // The pair of a and b (a's id the smaller) as seen in this step: Enter unless it was there in the last
 // step with both sides taking part as they did then.
-ContactTracker::PairState& ContactTracker::Touch(ColliderEntry* a, ColliderEntry* b, bool trigger) {
+std::size_t ContactTracker::Touch(ColliderEntry* a, ColliderEntry* b, bool trigger) {
     const Key key = Key(a->id) << 32 | static_cast<std::uint32_t>(b->id);
     auto [it, added] = slots_.try_emplace(key, pairs_.size());
     if (added) {
@@ -156,8 +155,9 @@ ContactTracker::PairState& ContactTracker::Touch(ColliderEntry* a, ColliderEntry
         ++a->pairCount;
         ++b->pairCount;
     }
-    PairState& pair = pairs_[it->second];
-    if (pair.seenStep == step_) return pair;
+    const std::size_t slot = it->second;
+    PairState& pair = pairs_[slot];
+    if (pair.seenStep == step_) return slot;
     const bool same = !added && pair.seenStep + 1 == step_ && pair.generationA == a->generation &&
                       pair.generationB == b->generation;
     if (!same) {
@@ -170,7 +170,7 @@ ContactTracker::PairState& ContactTracker::Touch(ColliderEntry* a, ColliderEntry
     pair.listened = HasReceivers(*a) || HasReceivers(*b);
     pair.contacts.clear();
     pair.impulseOnA = Vector3::zero();
-    return pair;
+    return slot;
 }
 
 void ContactTracker::Remove(std::size_t slot) {

@@ -78,7 +78,8 @@ private:
     void ReadManifold(const btPersistentManifold& manifold);
     bool RevisitSleeping(const btPersistentManifold& manifold);
     void RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot);
-    PairState& Touch(physics_detail::ColliderEntry* a, physics_detail::ColliderEntry* b, bool trigger);
+    /// The slot of the pair of a and b (a's id the smaller), marked as seen in this step.
+    std::size_t Touch(physics_detail::ColliderEntry* a, physics_detail::ColliderEntry* b, bool trigger);
     void Remove(std::size_t slot);
     bool StillAsBefore(const PairState& pair) const;
     bool HasReceivers(physics_detail::ColliderEntry& entry);
