@@ -134,7 +134,11 @@ bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
     }
     PairState& pair = pairs_[seen.slot];
     if (pair.seenStep + 1 != step_ || !StillAsBefore(pair)) return false;
-    if (pair.listened != (HasReceivers(*pair.a) || HasReceivers(*pair.b))) return false;
+    const bool receiversAsBefore = pair.receiversRevision == PhysicsCallbacks::revision() &&
+                                   pair.bodyRevision == world_.rigidbodyRevision();
+    if (!receiversAsBefore && pair.listened != (HasReceivers(*pair.a) || HasReceivers(*pair.b))) return false;
+    pair.receiversRevision = PhysicsCallbacks::revision();
+    pair.bodyRevision = world_.rigidbodyRevision();
     pair.seenStep = step_;
     pair.fresh = false;
     seen.step = step_;
@@ -168,6 +172,8 @@ std::size_t ContactTracker::Touch(ColliderEntry* a, ColliderEntry* b, bool trigg
     pair.fresh = !same;
     pair.seenStep = step_;
     pair.listened = HasReceivers(*a) || HasReceivers(*b);
+    pair.receiversRevision = PhysicsCallbacks::revision();
+    pair.bodyRevision = world_.rigidbodyRevision();
     pair.contacts.clear();
     pair.impulseOnA = Vector3::zero();
     return slot;

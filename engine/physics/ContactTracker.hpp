@@ -50,6 +50,10 @@ private:
         std::uint64_t seenStep = 0;   ///< last step whose contacts had the pair
         bool fresh = false;           ///< this step's phase is Enter
         bool listened = false;        ///< a side has callback components (this step)
+        /// The receivers and rigid-body revisions `listened` was found for: while both hold and the
+        /// sides take part as before, the answer holds too.
+        unsigned long long receiversRevision = 0;
+        std::uint64_t bodyRevision = 0;
         std::vector<ContactPoint> contacts;  ///< from a's side, this step, while listened
         Vector3 impulseOnA = Vector3::zero();
     };
