@@ -58,6 +58,7 @@ protected:
 
 private:
     friend struct physics_detail::ColliderEntry;
+    friend class ContactTracker;
     friend class PhysicsWorld;
     bool enabled_ = true;
     bool isTrigger_ = false;

@@ -3,6 +3,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
@@ -20,26 +22,6 @@ constexpr float kTouchGap = 0.01f;
 
 Vector3 ToVector(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
-/// The objects that hear about a collider: its own and, when different, its rigid body's.
-std::vector<GameObject*> Listeners(Collider& collider) {
-    std::vector<GameObject*> objects{&collider.gameObject()};
-    if (Rigidbody* body = collider.attachedRigidbody()) {
-        if (&body->gameObject() != objects.front()) objects.push_back(&body->gameObject());
-    }
-    return objects;
-}
-
-/// Callback components of the listening objects, as weak references: a callback may remove the others.
-std::vector<Ref<Component>> Receivers(Collider& collider) {
-    std::vector<Ref<Component>> found;
-    for (GameObject* object : Listeners(collider)) {
-        for (const auto& component : object->components()) {
-            if (dynamic_cast<PhysicsCallbacks*>(component.get())) found.emplace_back(component.get());
-        }
-    }
-    return found;
-}
-
 PhysicsCallbacks* Ready(const Ref<Component>& ref) {
     Component* component = ref.get();
     if (!component) return nullptr;
@@ -52,28 +34,56 @@ PhysicsCallbacks* Ready(const Ref<Component>& ref) {
 }  // namespace
 
 void ContactTracker::Process(btCollisionDispatcher& dispatcher) {
-    std::map<Key, PairState> current;
+    ++step_;
     const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) ReadManifold(*dispatcher.getManifoldByIndexInternal(i), current);
+    reading_ = true;
+    for (int i = 0; i < count; ++i) ReadManifold(*dispatcher.getManifoldByIndexInternal(i));
+    reading_ = false;
+    std::erase_if(sleeping_, [this](const auto& record) { return record.second.step != step_; });
 
-    std::vector<Event> events;
-    for (auto& [key, pair] : current) {
-        auto last = pairs_.find(key);
-        const bool same = last != pairs_.end() && last->second.generationA == pair.generationA &&
-                          last->second.generationB == pair.generationB;
-        events.push_back({same ? Phase::Stay : Phase::Enter, pair});
+    std::vector<Event> events = std::move(events_);
+    events.clear();
+    std::vector<Event> exits;
+    for (std::size_t i = 0; i < pairs_.size();) {
+        PairState& pair = pairs_[i];
+        if (pair.seenStep == step_) {
+            if (pair.listened) events.push_back(MakeEvent(pair.fresh ? Phase::Enter : Phase::Stay, pair));
+            ++i;
+            continue;
+        }
+        if (StillAsBefore(pair) && (HasReceivers(*pair.a) || HasReceivers(*pair.b))) {
+            exits.push_back(MakeEvent(Phase::Exit, pair));
+        }
+        Remove(i);
     }
-    for (auto& [key, pair] : pairs_) {
-        if (!current.count(key) && StillAsBefore(pair)) events.push_back({Phase::Exit, pair});
-    }
+    // Events go out in the order of the pairs' collider ids, the current pairs first, then the exits.
+    auto byKey = [](const Event& x, const Event& y) { return x.key < y.key; };
+    std::sort(events.begin(), events.end(), byKey);
+    std::sort(exits.begin(), exits.end(), byKey);
+    for (Event& exit : exits) events.push_back(std::move(exit));
     // The new set is in place before any callback runs, so that Forget from a callback edits it.
-    pairs_ = std::move(current);
+    if (!events.empty()) world_.NoteGameCodeRuns();
     for (const Event& event : events) Deliver(event);
+    events.clear();
+    events_ = std::move(events);
 }
 
-void ContactTracker::ReadManifold(const btPersistentManifold& manifold, std::map<Key, PairState>& current) {
+ContactTracker::Event ContactTracker::MakeEvent(Phase phase, const PairState& pair) {
+    Event event{phase, pair.key, pair.a->ref, pair.b->ref, pair.trigger, {}, pair.impulseOnA};
+    if (!pair.trigger && phase != Phase::Exit) event.contacts = pair.contacts;
+    return event;
+}
+
+void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
     const btCollisionObject* objA = manifold.getBody0();
     const btCollisionObject* objB = manifold.getBody1();
+    const bool asleep = !objA->isActive() && !objB->isActive();
+    if (asleep && RevisitSleeping(manifold)) return;
+    int pairsRead = 0;
+    // The points of one manifold nearly always belong to one pair: remember the last one's slot.
+    ColliderEntry* lastA = nullptr;
+    ColliderEntry* lastB = nullptr;
+    std::size_t lastSlot = 0;
     for (int p = 0; p < manifold.getNumContacts(); ++p) {
         const btManifoldPoint& point = manifold.getContactPoint(p);
         ColliderEntry* a = world_.EntryOf(objA, point.m_index0);
@@ -84,61 +94,177 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold, std::map
         if (point.getDistance() > (trigger ? 0.0f : kTouchGap)) continue;
         const bool swap = a->id > b->id;
         if (swap) std::swap(a, b);
-        auto [it, fresh] = current.try_emplace(Key{a->id, b->id});
-        PairState& pair = it->second;
-        if (fresh) {
-            pair.a = a;
-            pair.b = b;
-            pair.refA = a->ref;
-            pair.refB = b->ref;
-            pair.trigger = trigger;
-            pair.generationA = a->generation;
-            pair.generationB = b->generation;
+        if (a != lastA || b != lastB) {
+            ++pairsRead;
+            lastSlot = Touch(a, b, trigger);
+            lastA = a;
+            lastB = b;
         }
-        if (trigger) continue;
+        PairState& pair = pairs_[lastSlot];
+        if (pair.trigger || !pair.listened) continue;
         // Bullet's normal points from body 1 towards body 0; a's side wants it pointing at a.
         const btVector3 normalOnA = swap ? -point.m_normalWorldOnB : point.m_normalWorldOnB;
         const btVector3& onA = swap ? point.getPositionWorldOnB() : point.getPositionWorldOnA();
         pair.contacts.push_back({ToVector(onA), ToVector(normalOnA), point.getDistance(), a->collider, b->collider});
         pair.impulseOnA += ToVector(normalOnA * point.getAppliedImpulse());
     }
+    if (asleep) RememberSleeping(manifold, pairsRead, lastSlot);
+}
+
+void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot) {
+    if (pairsRead != 1) return;
+    sleeping_[&manifold] = {manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), pairs_[slot].key, slot,
+                            step_};
+}
+
+// Taken over only when it is the same manifold of the same objects with the same points as last step,
+// and its pair was seen then with both sides taking part as they did and the same listeners interest.
+bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
+    auto record = sleeping_.find(&manifold);
+    if (record == sleeping_.end()) return false;
+    SleepingManifold& seen = record->second;
+    if (seen.step + 1 != step_ || seen.objectA != manifold.getBody0() || seen.objectB != manifold.getBody1() ||
+        seen.contacts != manifold.getNumContacts() || seen.contacts == 0) {
+        return false;
+    }
+    if (seen.slot >= pairs_.size() || pairs_[seen.slot].key != seen.key) {
+        auto slot = slots_.find(seen.key);
+        if (slot == slots_.end()) return false;
+        seen.slot = slot->second;
+    }
+    PairState& pair = pairs_[seen.slot];
+    if (pair.seenStep + 1 != step_ || !StillAsBefore(pair)) return false;
+    const bool receiversAsBefore = pair.receiversRevision == PhysicsCallbacks::revision() &&
+                                   pair.bodyRevision == world_.rigidbodyRevision();
+    if (!receiversAsBefore && pair.listened != (HasReceivers(*pair.a) || HasReceivers(*pair.b))) return false;
+    pair.receiversRevision = PhysicsCallbacks::revision();
+    pair.bodyRevision = world_.rigidbodyRevision();
+    pair.seenStep = step_;
+    pair.fresh = false;
+    seen.step = step_;
+    return true;
+}
+
+// The pair of a and b (a's id the smaller) as seen in this step: Enter unless it was there in the last
+// step with both sides taking part as they did then.
+std::size_t ContactTracker::Touch(ColliderEntry* a, ColliderEntry* b, bool trigger) {
+    const Key key = Key(a->id) << 32 | static_cast<std::uint32_t>(b->id);
+    auto [it, added] = slots_.try_emplace(key, pairs_.size());
+    if (added) {
+        PairState fresh;
+        fresh.a = a;
+        fresh.b = b;
+        fresh.key = key;
+        pairs_.push_back(std::move(fresh));
+        ++a->pairCount;
+        ++b->pairCount;
+    }
+    const std::size_t slot = it->second;
+    PairState& pair = pairs_[slot];
+    if (pair.seenStep == step_) return slot;
+    const bool same = !added && pair.seenStep + 1 == step_ && pair.generationA == a->generation &&
+                      pair.generationB == b->generation;
+    if (!same) {
+        pair.trigger = trigger;
+        pair.generationA = a->generation;
+        pair.generationB = b->generation;
+    }
+    pair.fresh = !same;
+    pair.seenStep = step_;
+    pair.listened = HasReceivers(*a) || HasReceivers(*b);
+    pair.receiversRevision = PhysicsCallbacks::revision();
+    pair.bodyRevision = world_.rigidbodyRevision();
+    pair.contacts.clear();
+    pair.impulseOnA = Vector3::zero();
+    return slot;
+}
+
+void ContactTracker::Remove(std::size_t slot) {
+    PairState& pair = pairs_[slot];
+    --pair.a->pairCount;
+    --pair.b->pairCount;
+    slots_.erase(pair.key);
+    if (slot + 1 != pairs_.size()) {
+        pair = std::move(pairs_.back());
+        slots_[pair.key] = slot;
+    }
+    pairs_.pop_back();
 }
 
 void ContactTracker::Forget(int colliderId) {
-    for (auto it = pairs_.begin(); it != pairs_.end();) {
-        if (it->first.first == colliderId || it->first.second == colliderId) it = pairs_.erase(it);
-        else ++it;
+    for (std::size_t i = pairs_.size(); i-- > 0;) {
+        if (pairs_[i].a->id == colliderId || pairs_[i].b->id == colliderId) Remove(i);
     }
+}
+
+bool ContactTracker::HasReceivers(ColliderEntry& entry) {
+    if (reading_ && entry.listenedStep == step_) return entry.listened;
+    const bool listened = !ReceiversOf(*entry.collider).empty();
+    if (reading_) {
+        entry.listenedStep = step_;
+        entry.listened = listened;
+    }
+    return listened;
+}
+
+// The callback components of the collider's object and, when different, its rigid body's object, as weak
+// references (a callback may remove the others). Kept per collider until a receiver is made or destroyed
+// anywhere or the collider's body changes.
+const std::vector<Ref<Component>>& ContactTracker::ReceiversOf(Collider& collider) {
+    static thread_local std::vector<Ref<Component>> uncached;
+    ColliderEntry* entry = collider.entry_;
+    Rigidbody* body = entry ? world_.AttachedRigidbodyOf(*entry) : collider.attachedRigidbody();
+    const unsigned long long revision = PhysicsCallbacks::revision();
+    if (entry && entry->receiversRevision == revision && entry->receiversBody == body &&
+        entry->receiversBodyRevision == world_.rigidbodyRevision()) {
+        return entry->receivers;
+    }
+    GameObject* objects[2] = {&collider.gameObject(), nullptr};
+    if (body && &body->gameObject() != objects[0]) objects[1] = &body->gameObject();
+    std::vector<Ref<Component>>& found = entry ? entry->receivers : uncached;
+    found.clear();
+    for (GameObject* object : objects) {
+        if (!object) continue;
+        for (const auto& component : object->components()) {
+            if (dynamic_cast<PhysicsCallbacks*>(component.get())) found.emplace_back(component.get());
+        }
+    }
+    if (entry) {
+        entry->receiversRevision = revision;
+        entry->receiversBody = body;
+        entry->receiversBodyRevision = world_.rigidbodyRevision();
+    }
+    return found;
 }
 
 // A pair ends with Exit only when both sides still take part as they did; anything else drops it.
 bool ContactTracker::StillAsBefore(const PairState& pair) const {
-    if (!pair.refA || !pair.refB) return false;
     return pair.a->participating && pair.b->participating && pair.a->generation == pair.generationA &&
            pair.b->generation == pair.generationB;
 }
 
 void ContactTracker::Deliver(const Event& event) {
-    Collider* a = event.pair.refA.get();
-    Collider* b = event.pair.refB.get();
+    Collider* a = event.refA.get();
+    Collider* b = event.refB.get();
     if (!a || !b) return;
-    if (event.pair.trigger) {
+    if (event.trigger) {
         DeliverTrigger(*a, *b, event.phase);
-        if (Collider* stillB = event.pair.refB.get()) {
-            if (Collider* stillA = event.pair.refA.get()) DeliverTrigger(*stillB, *stillA, event.phase);
+        if (Collider* stillB = event.refB.get()) {
+            if (Collider* stillA = event.refA.get()) DeliverTrigger(*stillB, *stillA, event.phase);
         }
         return;
     }
     if (event.phase == Phase::Exit) return;
-    DeliverCollision(*a, *b, event.pair, true, event.phase);
-    if (Collider* stillB = event.pair.refB.get()) {
-        if (Collider* stillA = event.pair.refA.get()) DeliverCollision(*stillB, *stillA, event.pair, false, event.phase);
+    DeliverCollision(*a, *b, event, true, event.phase);
+    if (Collider* stillB = event.refB.get()) {
+        if (Collider* stillA = event.refA.get()) DeliverCollision(*stillB, *stillA, event, false, event.phase);
     }
 }
 
 void ContactTracker::DeliverTrigger(Collider& self, Collider& other, Phase phase) {
     const Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& receiver : Receivers(self)) {
+    const std::vector<Ref<Component>> receivers = ReceiversOf(self);
+    for (const Ref<Component>& receiver : receivers) {
         PhysicsCallbacks* callbacks = Ready(receiver);
         Collider* stillOther = otherRef.get();
         if (!callbacks || !stillOther) continue;
@@ -150,7 +276,7 @@ void ContactTracker::DeliverTrigger(Collider& self, Collider& other, Phase phase
     }
 }
 
-void ContactTracker::DeliverCollision(Collider& self, Collider& other, const PairState& pair, bool selfIsA, Phase phase) {
+void ContactTracker::DeliverCollision(Collider& self, Collider& other, const Event& pair, bool selfIsA, Phase phase) {
     Collision collision;
     collision.collider_ = &other;
     collision.rigidbody_ = other.attachedRigidbody();
@@ -169,7 +295,8 @@ void ContactTracker::DeliverCollision(Collider& self, Collider& other, const Pai
     collision.relativeVelocity_ = otherVelocity - selfVelocity;
 
     const Ref<Collider> otherRef(&other);
-    for (const Ref<Component>& receiver : Receivers(self)) {
+    const std::vector<Ref<Component>> receivers = ReceiversOf(self);
+    for (const Ref<Component>& receiver : receivers) {
         PhysicsCallbacks* callbacks = Ready(receiver);
         if (!callbacks || !otherRef) continue;
         if (phase == Phase::Enter) callbacks->OnCollisionEnter(collision);

@@ -3,7 +3,22 @@
 
 namespace engine {
 
+namespace {
+
+unsigned long long& Revision() {
+    static unsigned long long revision = 1;
+    return revision;
+}
+
+}  // namespace
+
+PhysicsCallbacks::PhysicsCallbacks() { ++Revision(); }
+
+PhysicsCallbacks::PhysicsCallbacks(const PhysicsCallbacks&) { ++Revision(); }
+
 // Defined here so that the interface's type information lives in the physics module.
-PhysicsCallbacks::~PhysicsCallbacks() = default;
+PhysicsCallbacks::~PhysicsCallbacks() { ++Revision(); }
+
+unsigned long long PhysicsCallbacks::revision() { return Revision(); }
 
 }  // namespace engine

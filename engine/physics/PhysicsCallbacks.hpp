@@ -23,7 +23,14 @@ class Collision;
 /// non-kinematic Rigidbody on at least one side. The references live for the call only.
 class PhysicsCallbacks {
 public:
+    PhysicsCallbacks();
+    PhysicsCallbacks(const PhysicsCallbacks& other);
+    PhysicsCallbacks& operator=(const PhysicsCallbacks&) = default;
     virtual ~PhysicsCallbacks();
+
+    /// Changes whenever a receiver is made or destroyed, so that the physics world may keep the receivers
+    /// it found for a collider until then.
+    static unsigned long long revision();
 
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerStay(Collider& /*other*/) {}

@@ -71,6 +71,59 @@ struct PairFilter : btOverlapFilterCallback {
 
 }  // namespace
 
+namespace physics_detail {
+
+HierarchySnapshot::Comparison HierarchySnapshot::Update(const GameObject& object) {
+    Comparison result;
+    result.sameObjects = true;
+    result.firstChanged = links_.size();
+    std::size_t i = 0;
+    bool active = true;
+    for (const Transform* t = &object.transform(); t; t = t->parent(), ++i) {
+        const GameObject& o = t->gameObject();
+        const Vector3 position = t->localPosition();
+        const Quaternion rotation = t->localRotation();
+        const Vector3 scale = t->localScale();
+        active = active && o.activeSelf();
+        if (i == links_.size()) {
+            links_.push_back({&o, position, rotation, scale, o.activeSelf()});
+            result.sameObjects = false;
+            continue;
+        }
+        Link& link = links_[i];
+        const bool same = link.object == &o && link.position == position && link.rotation == rotation &&
+                          link.scale == scale && link.active == o.activeSelf();
+        if (same) continue;
+        if (link.object != &o) result.sameObjects = false;
+        if (result.firstChanged > i) result.firstChanged = i;
+        link = {&o, position, rotation, scale, o.activeSelf()};
+    }
+    if (i != links_.size()) {
+        links_.resize(i);
+        result.sameObjects = false;
+    }
+    if (!result.sameObjects) result.firstChanged = 0;
+    active_ = active;
+    return result;
+}
+
+bool HierarchySnapshot::SameObjects(const GameObject& object) const {
+    std::size_t i = 0;
+    for (const Transform* t = &object.transform(); t; t = t->parent(), ++i) {
+        if (i == links_.size() || links_[i].object != &t->gameObject()) return false;
+    }
+    return i == links_.size();
+}
+
+std::size_t HierarchySnapshot::IndexOf(const GameObject* object) const {
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        if (links_[i].object == object) return i;
+    }
+    return links_.size();
+}
+
+}  // namespace physics_detail
+
 struct PhysicsWorld::Bullet {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -110,6 +163,7 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>()), contacts_(std::m
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    Compact();
     for (auto& body : bodies_) {
         RemoveBody(*body);
         body->rigidbody->entry_ = nullptr;
@@ -134,6 +188,7 @@ void PhysicsWorld::Register(Collider& collider) {
     entry->collider = &collider;
     entry->ref = Ref<Collider>(&collider);
     entry->id = nextColliderId_++;
+    entry->index = colliders_.size();
     collider.entry_ = entry.get();
     colliders_.push_back(std::move(entry));
 }
@@ -142,11 +197,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderEntry* entry = collider.entry_;
     assert(entry && "Unregister: the collider is not registered");
     Detach(*entry);
-    contacts_->Forget(entry->id);
+    if (entry->pairCount > 0) contacts_->Forget(entry->id);
     retiredShapes_.push_back(entry->shape);
     retiredMeshes_.push_back(entry->mesh);
     collider.entry_ = nullptr;
-    std::erase_if(colliders_, [entry](const auto& e) { return e.get() == entry; });
+    // The slot is emptied now and the list closed up once at the next sync, keeping the others' order.
+    colliders_[entry->index].reset();
+    ++emptyColliders_;
     if (!stepping_) FreeRetired();
 }
 
@@ -154,8 +211,10 @@ void PhysicsWorld::Register(Rigidbody& rigidbody) {
     auto entry = std::make_unique<BodyEntry>();
     entry->rigidbody = &rigidbody;
     entry->ref = Ref<Rigidbody>(&rigidbody);
+    entry->index = bodies_.size();
     rigidbody.entry_ = entry.get();
     bodies_.push_back(std::move(entry));
+    ++rigidbodyRevision_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
@@ -164,7 +223,7 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
     RemoveBody(*entry);
     // Its colliders stay and become static (or join a body further up) at the next sync.
     for (auto& c : colliders_) {
-        if (c->attachedBody == entry) {
+        if (c && c->attachedBody == entry) {
             Detach(*c);
             c->attachedBody = nullptr;
             c->participating = false;
@@ -174,7 +233,9 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
     retiredShapes_.push_back(entry->compound);
     retiredShapes_.push_back(entry->emptyShape);
     rigidbody.entry_ = nullptr;
-    std::erase_if(bodies_, [entry](const auto& e) { return e.get() == entry; });
+    bodies_[entry->index].reset();
+    ++emptyBodies_;
+    ++rigidbodyRevision_;
     if (!stepping_) FreeRetired();
 }
 
@@ -208,15 +269,55 @@ void PhysicsWorld::Sync() {
 // Bodies first (in or out of the world), then colliders (which join bodies or stand alone), then the
 // bodies' compounds and poses, which need their final parts.
 void PhysicsWorld::SyncAll(bool stepping) {
+    Compact();
     for (auto& body : bodies_) SyncBody(*body);
     for (auto& collider : colliders_) SyncCollider(*collider);
     for (auto& body : bodies_) {
         if (!body->inWorld) continue;
         if (body->partsDirty) RebuildCompound(*body);
         else UpdateCompoundPoses(*body);
+        // A part on the body's own object has just compared the body's whole chain: when nothing in it
+        // changed since the last sync, the Transform still holds the pose the body was last given.
+        bool unchanged = false;
+        for (const ColliderEntry* part : body->parts) {
+            if (part->onBodyObject) {
+                unchanged = !part->hierarchyChanged;
+                break;
+            }
+        }
+        if (unchanged && body->poseWritten && !body->rigidbody->isKinematic() && !body->hasMovePosition &&
+            !body->hasMoveRotation) {
+            continue;
+        }
         PlaceBodyFromTransform(*body, false, stepping);
     }
     if (filterChanged_) RefilterAll();
+    hierarchyFresh_ = stepping;
+}
+
+// Closes up the slots that Unregister emptied, in one pass, keeping the order of the rest.
+void PhysicsWorld::Compact() {
+    if (emptyColliders_ > 0) {
+        std::erase(colliders_, nullptr);
+        for (std::size_t i = 0; i < colliders_.size(); ++i) colliders_[i]->index = i;
+        emptyColliders_ = 0;
+    }
+    if (emptyBodies_ > 0) {
+        std::erase(bodies_, nullptr);
+        for (std::size_t i = 0; i < bodies_.size(); ++i) bodies_[i]->index = i;
+        emptyBodies_ = 0;
+    }
+}
+
+Rigidbody* PhysicsWorld::AttachedRigidbodyOf(ColliderEntry& e) {
+    // The sync keeps the snapshot; between syncs (in callbacks) a moved collider is looked up afresh.
+    if (!e.rigidbodyKnown || e.rigidbodyRevision != rigidbodyRevision_ ||
+        (!hierarchyFresh_ && !e.hierarchy.SameObjects(e.collider->gameObject()))) {
+        e.rigidbody = e.collider->attachedRigidbody();
+        e.rigidbodyRevision = rigidbodyRevision_;
+        e.rigidbodyKnown = true;
+    }
+    return e.rigidbody;
 }
 
 void PhysicsWorld::SyncBody(BodyEntry& entry) {
@@ -263,13 +364,31 @@ void PhysicsWorld::CreateBody(BodyEntry& entry) {
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
     GameObject& object = c.gameObject();
-    const bool participate = c.enabled() && object.activeInHierarchy() && ColliderShapes::Usable(c);
-    BodyEntry* attached = participate ? BodyFor(c.attachedRigidbody()) : nullptr;
+    const physics_detail::HierarchySnapshot::Comparison seen = e.hierarchy.Update(object);
+    if (!seen.sameObjects) e.rigidbodyKnown = false;
+    if (!seen.sameObjects || seen.firstChanged < e.hierarchy.size()) e.scale = c.transform().lossyScale();
+    if (!e.usableKnown || e.usableRevision != c.shapeRevision()) {
+        e.usable = ColliderShapes::Usable(c);
+        e.usableRevision = c.shapeRevision();
+        e.usableKnown = true;
+    }
+    const bool participate = c.enabled() && e.hierarchy.active() && e.usable;
+    // The snapshot was just taken, so a known body of the same revision needs no second walk.
+    Rigidbody* rigidbody = !participate                                                  ? nullptr
+                           : e.rigidbodyKnown && e.rigidbodyRevision == rigidbodyRevision_ ? e.rigidbody
+                                                                                         : AttachedRigidbodyOf(e);
+    BodyEntry* attached = BodyFor(rigidbody);
     if (attached && !attached->body) attached = nullptr;
     const bool trigger = c.isTrigger();
     const bool asPart = participate && !trigger && attached;
     const bool asHull = asPart && c.shape() == Collider::Shape::Mesh;
-    const Vector3 scale = c.transform().lossyScale();
+    const Vector3 scale = e.scale;
+    // A part's pose in its body depends only on the links below the body's object.
+    const std::size_t bodyLink = attached ? e.hierarchy.IndexOf(&attached->rigidbody->gameObject()) : e.hierarchy.size();
+    e.poseInBodyChanged = !seen.sameObjects || seen.firstChanged < bodyLink;
+    const bool poseChanged = !seen.sameObjects || seen.firstChanged < e.hierarchy.size();
+    e.onBodyObject = attached && bodyLink == 0;
+    e.hierarchyChanged = poseChanged;
     const bool needShape = participate && (!e.built || e.builtRevision != c.shapeRevision() ||
                                            !(e.builtScale == scale) || e.builtAsHull != asHull);
     const bool placeChanged = participate != e.participating || trigger != e.trigger || needShape ||
@@ -304,7 +423,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         }
         return;
     }
-    if (!participate || !e.object) return;
+    if (!participate || !e.object || !poseChanged) return;
     Vector3 position;
     Quaternion rotation;
     ColliderShapes::WorldPose(c, position, rotation);
@@ -415,6 +534,7 @@ void PhysicsWorld::RebuildCompound(BodyEntry& entry) {
 void PhysicsWorld::UpdateCompoundPoses(BodyEntry& entry) {
     bool changed = false;
     for (ColliderEntry* part : entry.parts) {
+        if (!part->poseInBodyChanged) continue;
         const Vector3 oldPos = part->localPos;
         const Quaternion oldRot = part->localRot;
         ComputeLocalPose(*part, entry);
@@ -520,7 +640,8 @@ void PhysicsWorld::PlaceBodyFromTransform(BodyEntry& entry, bool force, bool ste
 
 void PhysicsWorld::ApplyDrag(float dt) {
     for (auto& entry : bodies_) {
-        if (!entry->inWorld || entry->rigidbody->isKinematic()) continue;
+        // A sleeping body has no motion to slow down (Bullet stops it when it falls asleep).
+        if (!entry || !entry->inWorld || !entry->body->isActive() || entry->rigidbody->isKinematic()) continue;
         const Rigidbody& rb = *entry->rigidbody;
         btRigidBody& body = *entry->body;
         if (rb.drag() > 0.0f) body.setLinearVelocity(body.getLinearVelocity() * std::max(0.0f, 1.0f - dt * rb.drag()));
@@ -532,7 +653,7 @@ void PhysicsWorld::ApplyDrag(float dt) {
 
 void PhysicsWorld::WriteBack() {
     for (auto& entry : bodies_) {
-        if (!entry->inWorld || entry->rigidbody->isKinematic() || !entry->body->isActive()) continue;
+        if (!entry || !entry->inWorld || entry->rigidbody->isKinematic() || !entry->body->isActive()) continue;
         const btTransform& pose = entry->body->getWorldTransform();
         const Quaternion rotation = FromBt(pose.getRotation());
         Transform& t = entry->rigidbody->transform();
@@ -552,25 +673,37 @@ void PhysicsWorld::Step(float dt) {
     WriteBack();
     RunListeners(false, dt);
     contacts_->Process(bt_->dispatcher);
+    hierarchyFresh_ = false;
     stepping_ = false;
     FreeRetired();
 }
 
 int PhysicsWorld::AddStepListener(bool before, std::function<void(float)> listener) {
     const int id = nextListenerId_++;
-    listeners_.push_back({id, before, std::move(listener)});
+    listeners_.push_back(std::make_shared<Listener>(Listener{id, before, std::move(listener)}));
     return id;
 }
 
 void PhysicsWorld::RemoveStepListener(int id) {
-    std::erase_if(listeners_, [id](const Listener& l) { return l.id == id; });
+    std::erase_if(listeners_, [id](const std::shared_ptr<Listener>& l) {
+        if (l->id != id) return false;
+        l->removed = true;
+        return true;
+    });
 }
 
 void PhysicsWorld::RunListeners(bool before, float dt) {
-    const std::vector<Listener> listeners = listeners_;
-    for (const Listener& l : listeners) {
-        if (l.before == before) l.fn(dt);
+    if (listeners_.empty()) return;
+    // Run over a copy, so that listeners may come and go meanwhile; one removed meanwhile is skipped.
+    std::vector<std::shared_ptr<Listener>> running = std::move(runningListeners_);
+    running.assign(listeners_.begin(), listeners_.end());
+    for (const auto& l : running) {
+        if (l->before != before || l->removed) continue;
+        hierarchyFresh_ = false;
+        l->fn(dt);
     }
+    running.clear();
+    runningListeners_ = std::move(running);
 }
 
 ColliderEntry* PhysicsWorld::EntryOf(const btCollisionObject* object, int childIndex) const {
@@ -608,12 +741,12 @@ void PhysicsWorld::SetLayersIgnored(int a, int b, bool ignore) {
 void PhysicsWorld::RefilterAll() {
     filterChanged_ = false;
     for (auto& body : bodies_) {
-        if (!body->inWorld) continue;
+        if (!body || !body->inWorld) continue;
         RemoveBody(*body);
         AddBody(*body);
     }
     for (auto& collider : colliders_) {
-        if (!collider->object) continue;
+        if (!collider || !collider->object) continue;
         bt_->world.removeCollisionObject(collider->object);
         bt_->world.addCollisionObject(collider->object, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     }
@@ -624,7 +757,7 @@ Vector3 PhysicsWorld::gravity() const { return FromBt(bt_->world.getGravity()); 
 void PhysicsWorld::SetGravity(Vector3 gravity) {
     bt_->world.setGravity(ToBt(gravity));
     for (auto& body : bodies_) {
-        if (body->body) RefreshMass(*body);
+        if (body && body->body) RefreshMass(*body);
     }
 }
 

@@ -21,13 +21,46 @@ class btStridingMeshInterface;
 namespace engine {
 
 class Collider;
+class Component;
 class ContactTracker;
 class Engine;
+class GameObject;
 class Rigidbody;
 
 namespace physics_detail {
 
 struct BodyEntry;
+
+/// What a collider's pose, activity and attached body depend on: its object and every ancestor, with
+/// their local poses and active flags as last seen. While nothing in it changed, nothing has to be
+/// recomputed from the hierarchy.
+class HierarchySnapshot {
+public:
+    struct Comparison {
+        bool sameObjects = false;  ///< the same chain of objects up to the root
+        /// Index of the lowest link whose local pose or active flag changed (size() when none did).
+        std::size_t firstChanged = 0;
+    };
+    /// Compares the chain above `object` with the snapshot and then takes the snapshot anew.
+    Comparison Update(const GameObject& object);
+    /// True when the chain above `object` is still the one of the snapshot (objects only, no poses).
+    bool SameObjects(const GameObject& object) const;
+    bool active() const { return active_; }
+    std::size_t size() const { return links_.size(); }
+    /// Position of `object` in the chain, or size() when it is not in it.
+    std::size_t IndexOf(const GameObject* object) const;
+
+private:
+    struct Link {
+        const GameObject* object = nullptr;
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        bool active = false;
+    };
+    std::vector<Link> links_;
+    bool active_ = false;
+};
 
 /// The simulation's side of a collider. A participating collider is either a part of its body's compound
 /// (solid, with a Rigidbody) or an object of its own (static solid, or any trigger).
@@ -57,6 +90,33 @@ struct ColliderEntry {
     Quaternion localRot = Quaternion::identity();
     double volume = 0.0;
     Vector3 localCenter = Vector3::zero();  ///< shape centre in the body object's frame, for the centre of mass
+
+    std::size_t index = 0;  ///< place in the world's list
+    HierarchySnapshot hierarchy;
+    /// The nearest Rigidbody up the chain, as found for hierarchy revision rigidbodyRevision.
+    Rigidbody* rigidbody = nullptr;
+    std::uint64_t rigidbodyRevision = 0;
+    bool rigidbodyKnown = false;
+    /// Links of the hierarchy below the body's object changed in this sync (a part's pose in its body).
+    bool poseInBodyChanged = true;
+    /// Anything in the hierarchy changed in this sync; and whether the collider is on its body's own object.
+    bool hierarchyChanged = true;
+    bool onBodyObject = false;
+    Vector3 scale = Vector3::one();  ///< lossy scale, as of the hierarchy snapshot
+    bool usable = false;             ///< ColliderShapes::Usable, as of usableRevision
+    std::uint32_t usableRevision = 0;
+    bool usableKnown = false;
+    /// The callback components of the objects that hear about this collider, as found for receivers
+    /// revision receiversRevision with attached body receiversBody (of rigidbody revision receiversBodyRevision).
+    std::vector<Ref<Component>> receivers;
+    unsigned long long receiversRevision = 0;
+    const Rigidbody* receiversBody = nullptr;
+    std::uint64_t receiversBodyRevision = 0;
+    /// Whether it has receivers, as found while reading the contacts of step listenedStep (no callback
+    /// runs while they are read, so one answer holds for the whole read).
+    std::uint64_t listenedStep = 0;
+    bool listened = false;
+    int pairCount = 0;  ///< contact pairs it is in
 };
 
 /// The simulation's side of a Rigidbody.
@@ -78,6 +138,7 @@ struct BodyEntry {
     bool hasMoveRotation = false;
     Vector3 movePosition = Vector3::zero();
     Quaternion moveRotation = Quaternion::identity();
+    std::size_t index = 0;  ///< place in the world's list
 };
 
 }  // namespace physics_detail
@@ -128,12 +189,19 @@ public:
     int AddStepListener(bool before, std::function<void(float)> listener);
     void RemoveStepListener(int id);
 
+    /// The collider's attached Rigidbody, found again only when its hierarchy or the set of bodies changed.
+    Rigidbody* AttachedRigidbodyOf(physics_detail::ColliderEntry& entry);
+    std::uint64_t rigidbodyRevision() const { return rigidbodyRevision_; }
+    /// Called before game code runs inside a step (event delivery): the hierarchy may change from then on.
+    void NoteGameCodeRuns() { hierarchyFresh_ = false; }
+
 private:
     struct Bullet;
     struct Listener {
         int id;
         bool before;
         std::function<void(float)> fn;
+        bool removed = false;
     };
 
     void SyncAll(bool stepping);
@@ -156,6 +224,7 @@ private:
     physics_detail::BodyEntry* BodyFor(Rigidbody* rigidbody);
     void FreeRetired();
     void RefilterAll();
+    void Compact();
 
     std::unique_ptr<Bullet> bt_;
     std::unique_ptr<ContactTracker> contacts_;
@@ -166,8 +235,16 @@ private:
     bool filterChanged_ = false;
     bool stepping_ = false;
     int nextColliderId_ = 1;
+    /// Bumped whenever a Rigidbody comes or goes: cached attached bodies are looked up again.
+    std::uint64_t rigidbodyRevision_ = 1;
+    /// True from a step's own sync until game code next runs: the snapshots are the hierarchy as it is.
+    bool hierarchyFresh_ = false;
+    /// Entries left empty by Unregister, removed in one pass at the next sync.
+    std::size_t emptyColliders_ = 0;
+    std::size_t emptyBodies_ = 0;
     int nextListenerId_ = 1;
-    std::vector<Listener> listeners_;
+    std::vector<std::shared_ptr<Listener>> listeners_;
+    std::vector<std::shared_ptr<Listener>> runningListeners_;  ///< reused by RunListeners
     /// Shapes replaced during a sync, deleted once no Bullet object can still refer to them.
     std::vector<btCollisionShape*> retiredShapes_;
     std::vector<btStridingMeshInterface*> retiredMeshes_;

@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/BulletBridge.hpp"
+#include "engine/physics/ClosestRay.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
 
@@ -53,39 +54,31 @@ public:
         // The vehicle casts once per wheel per step, in wheel order.
         const std::size_t wheel = enabled_.empty() ? 0 : next_++ % enabled_.size();
         if (wheel >= enabled_.size() || !enabled_[wheel]) return nullptr;
-        Callback cb(from, to, &chassis_);
-        cb.m_collisionFilterGroup = chassis_.getBroadphaseHandle()->m_collisionFilterGroup;
-        cb.m_collisionFilterMask = chassis_.getBroadphaseHandle()->m_collisionFilterMask;
-        world_.rayTest(from, to, cb);
-        if (!cb.hasHit()) return nullptr;
-        result.m_hitPointInWorld = cb.m_hitPointWorld;
-        result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-        result.m_distFraction = cb.m_closestHitFraction;
-        hits_[wheel].collider = Ref<Collider>(bullet::ColliderOf(cb.m_collisionObject, cb.childIndex));
-        return const_cast<btCollisionObject*>(cb.m_collisionObject);
+        const Filter filter(chassis_);
+        bullet::RayHit hit;
+        if (!bullet::ClosestRay(world_, from, to, filter, hit)) return nullptr;
+        result.m_hitPointInWorld = hit.point;
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        hits_[wheel].collider = Ref<Collider>(bullet::ColliderOf(hit.object, hit.childIndex));
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
-    struct Callback final : btCollisionWorld::ClosestRayResultCallback {
-        Callback(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-            : ClosestRayResultCallback(from, to), self_(self) {
-            // Bullet's callback leaves these unset until a hit.
-            m_hitPointWorld = to;
-            m_hitNormalWorld = btVector3(0, 0, 0);
+    /// Bullet's collision filters of the chassis, without the chassis itself and without triggers.
+    struct Filter final : bullet::RayFilter {
+        explicit Filter(const btRigidBody& chassis)
+            : self(&chassis),
+              group(chassis.getBroadphaseHandle()->m_collisionFilterGroup),
+              mask(chassis.getBroadphaseHandle()->m_collisionFilterMask) {}
+        bool Accepts(const btCollisionObject& object) const override {
+            if (&object == self || !object.hasContactResponse()) return false;
+            const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+            return (proxy->m_collisionFilterGroup & mask) != 0 && (group & proxy->m_collisionFilterMask) != 0;
         }
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (object == self_ || !object->hasContactResponse()) return false;
-            return ClosestRayResultCallback::needsCollision(proxy);
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& ray, bool normalInWorld) override {
-            childIndex = ray.m_localShapeInfo && ray.m_localShapeInfo->m_shapePart == -1
-                             ? ray.m_localShapeInfo->m_triangleIndex
-                             : -1;
-            return ClosestRayResultCallback::addSingleResult(ray, normalInWorld);
-        }
-        const btCollisionObject* self_;
-        int childIndex = -1;
+        const btCollisionObject* self;
+        int group;
+        int mask;
     };
 
     btDynamicsWorld& world_;
@@ -168,6 +161,23 @@ struct VehicleController::Impl {
     std::vector<Ref<WheelCollider>> builtWheels;
     btVector3 velocityBeforeStep{0, 0, 0};
     btVector3 angularVelocityBeforeStep{0, 0, 0};
+    /// Per wheel, the ground material of the collider it last stood on, kept while no material came or went.
+    struct Ground {
+        int colliderId = 0;
+        std::uint64_t revision = 0;
+        const GroundMaterial* material = nullptr;
+    };
+    std::vector<Ground> grounds;
+
+    const GroundMaterial* GroundOf(std::size_t wheel, const Collider* collider) {
+        if (!collider) return nullptr;
+        if (grounds.size() <= wheel) grounds.resize(wheel + 1);
+        Ground& ground = grounds[wheel];
+        if (ground.colliderId != collider->GetInstanceID() || ground.revision != GroundMaterial::revision()) {
+            ground = {collider->GetInstanceID(), GroundMaterial::revision(), GroundMaterial::Of(collider)};
+        }
+        return ground.material;
+    }
 
     void RemoveVehicle() {
         // The body may sleep again once no vehicle holds it up; only while it still exists.
@@ -362,8 +372,7 @@ void VehicleController::ConfigureWheels() {
         info.m_wheelsDampingCompression = c->suspensionDamper / mass;
         info.m_wheelsDampingRelaxation = c->suspensionDamper / mass;
         info.m_maxSuspensionForce = mass * kGravity * 20.0f;
-        const GroundMaterial* ground =
-            i < wheelData_.size() ? GroundMaterial::Of(wheelData_[i].groundCollider.get()) : nullptr;
+        const GroundMaterial* ground = i < wheelData_.size() ? impl_->GroundOf(i, wheelData_[i].groundCollider.get()) : nullptr;
         info.m_frictionSlip = kBaseTireGrip * tireFriction * (ground ? ground->grip : 1.0f);
         info.m_rollInfluence = 1.0f - Mathf::Clamp01(antiRoll);
     }
@@ -421,7 +430,7 @@ void VehicleController::ReadWheels(float dt) {
         data.steerAngle = info.m_steering * Mathf::Rad2Deg;
         data.grounded = info.m_raycastInfo.m_isInContact;
         data.groundCollider = data.grounded ? impl_->raycaster->hit(i).collider : Ref<Collider>();
-        const GroundMaterial* material = GroundMaterial::Of(data.groundCollider.get());
+        const GroundMaterial* material = impl_->GroundOf(i, data.groundCollider.get());
         data.groundMaterial = material ? std::optional<SurfaceType>(material->surfaceType) : std::nullopt;
         data.angularVelocity = dt > 0.0f ? info.m_deltaRotation / dt : 0.0f;
         data.suspensionForce = data.grounded ? info.m_wheelsSuspensionForce : 0.0f;

@@ -175,3 +175,80 @@ TEST_F(ContactTrackerTest, IgnoredLayersNeitherCollideNorTrigger) {
 }
 
 }  // namespace
+
+namespace {
+
+// A body that falls asleep inside a trigger on the ground keeps hearing Stay from both every step and
+// leaves with one Exit when it is moved out.
+TEST_F(ContactTrackerTest, SleepingBodyKeepsStayingAndExitsOnceWhenMovedOut) {
+    MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+    trigger = MakeBox("Zone", Vector3(0, 1, 0), Vector3(4, 2, 4), true);
+    zoneLog = trigger->gameObject().AddComponent<PhysicsRecorder>();
+    body = MakeBody("Crate", Vector3(0, 1, 0), false, true);
+    busLog = body->gameObject().AddComponent<PhysicsRecorder>();
+    StepSeconds(5.0f);
+    ASSERT_TRUE(body->IsSleeping());
+    zoneLog->events.clear();
+    busLog->events.clear();
+    StepSeconds(1.0f);  // 50 physics steps
+    EXPECT_NEAR(zoneLog->Count("Zone TriggerStay Crate"), 50, 1);
+    EXPECT_EQ(busLog->Count("Crate TriggerStay Zone"), zoneLog->Count("Zone TriggerStay Crate"));
+    EXPECT_EQ(busLog->Count("Crate CollisionStay Ground"), zoneLog->Count("Zone TriggerStay Crate"));
+    EXPECT_TRUE(zoneLog->Changes().empty());
+
+    body->transform().SetPosition(Vector3(8, 0.5f, 0));
+    StepSeconds(1.0f);
+    EXPECT_EQ(zoneLog->Changes(), (Strings{"Zone TriggerExit Crate"}));
+    EXPECT_EQ(busLog->Changes(), (Strings{"Crate TriggerExit Zone"}));
+}
+
+// A sleeping pair ends as soon as its layers stop colliding, and one whose body is woken and lifted
+// away ends too: sleeping contacts are not kept beyond what Bullet still has.
+TEST_F(ContactTrackerTest, SleepingContactEndsWhenItsLayersAreIgnoredOrTheBodyLeaves) {
+    for (const bool ignore : {true, false}) {
+        SCOPED_TRACE(ignore ? "layers ignored" : "body lifted");
+        RestartEngine();
+        MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(20, 1, 20));
+        body = MakeBody("Crate", Vector3(0, 0.5f, 0), false, true, "Player");
+        busLog = body->gameObject().AddComponent<PhysicsRecorder>();
+        StepSeconds(5.0f);
+        ASSERT_TRUE(body->IsSleeping());
+        ASSERT_GT(busLog->Count("Crate CollisionStay Ground"), 100);
+        if (ignore) {
+            engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Player"),
+                                                  engine::LayerMask::NameToLayer("Default"));
+        } else {
+            body->SetUseGravity(false);
+            body->transform().SetPosition(Vector3(0, 3, 0));
+        }
+        Step(3);
+        busLog->events.clear();
+        StepSeconds(0.5f);
+        EXPECT_EQ(busLog->Count("Collision"), 0);
+    }
+}
+
+// Pairs are followed whether or not anyone listens: a listener added while a body is already inside
+// hears Stay and then Exit, never an Enter it missed.
+TEST_F(ContactTrackerTest, ListenerAddedToAnOverlapHearsStayThenExit) {
+    trigger = MakeBox("Zone", Vector3::zero(), Vector3(2, 2, 2), true);
+    body = MakeBody("Bus", Vector3::zero(), true);
+    Step(5);
+    zoneLog = trigger->gameObject().AddComponent<PhysicsRecorder>();
+    Step(5);
+    body->transform().SetPosition(Vector3(10, 0, 0));
+    Step(5);
+    EXPECT_EQ(zoneLog->Changes(), (Strings{"Zone TriggerExit Bus"}));
+    EXPECT_GE(zoneLog->Count("TriggerStay"), 3);
+
+    // Removing the only listener and adding another one later works the same way.
+    engine::DestroyImmediate(zoneLog);
+    body->transform().SetPosition(Vector3::zero());
+    Step(5);
+    auto* late = body->gameObject().AddComponent<PhysicsRecorder>();
+    Step(5);
+    EXPECT_TRUE(late->Changes().empty());
+    EXPECT_GE(late->Count("Bus TriggerStay Zone"), 3);
+}
+
+}  // namespace

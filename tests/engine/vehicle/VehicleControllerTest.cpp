@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
@@ -165,6 +168,43 @@ TEST_F(VehicleControllerTest, GroundMaterialNamesTheSurface) {
         ASSERT_TRUE(w.groundMaterial.has_value());
         EXPECT_EQ(*w.groundMaterial, SurfaceType::Soft);
     }
+}
+
+// The wheels follow the ground's material as it changes under a standing bus: added, changed, removed, and
+// a second road slab (with its own material) rolled onto.
+TEST_F(VehicleControllerTest, WheelsSeeTheGroundMaterialAsItIsNowAtTheNextStep) {
+    auto surfaces = [this] {
+        std::vector<std::optional<SurfaceType>> out;
+        for (const WheelData& w : controller->wheelData()) out.push_back(w.groundMaterial);
+        return out;
+    };
+    using Surfaces = std::vector<std::optional<SurfaceType>>;
+    const std::optional<SurfaceType> none;
+    Drive(0, 0, 0, 0.5f);
+    EXPECT_EQ(surfaces(), Surfaces(4, none));
+    auto* material = ground->AddComponent<GroundMaterial>();
+    material->surfaceType = SurfaceType::Soft;
+    Step(2);  // one physics step at least
+    EXPECT_EQ(surfaces(), Surfaces(4, SurfaceType::Soft)) << "added";
+    material->surfaceType = SurfaceType::Hard;
+    Step(2);  // one physics step at least
+    EXPECT_EQ(surfaces(), Surfaces(4, SurfaceType::Hard)) << "changed";
+    engine::DestroyImmediate(material);
+    Step(2);  // one physics step at least
+    EXPECT_EQ(surfaces(), Surfaces(4, none)) << "removed";
+
+    // A raised soft slab just ahead: the front wheels reach it before the rear ones.
+    GameObject* verge = GameObject::Create("Verge");
+    verge->transform().SetPosition({0, -0.45f, 30});
+    verge->AddComponent<BoxCollider>()->SetSize({20, 1, 20});
+    verge->AddComponent<GroundMaterial>()->surfaceType = SurfaceType::Soft;
+    bool frontOnly = false;
+    for (int i = 0; i < 600 && surfaces()[3] != SurfaceType::Soft; ++i) {
+        Drive(0, 0.3f, 0, 1.0f / 60.0f);
+        if (surfaces()[0] == SurfaceType::Soft && surfaces()[1] == SurfaceType::Soft && surfaces()[3] == none) frontOnly = true;
+    }
+    EXPECT_TRUE(frontOnly);
+    EXPECT_EQ(surfaces(), Surfaces(4, SurfaceType::Soft));
 }
 
 TEST_F(VehicleControllerTest, DrivingIntoAWallRaisesAHardImpactInsideTheStep) {
