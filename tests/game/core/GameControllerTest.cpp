@@ -50,6 +50,10 @@ TEST_F(GameControllerTest, DuplicateControllerDestroysItsOwnObjectAndLeavesTheFi
     EXPECT_EQ(GameController::Instance(), controller);
     EXPECT_EQ(engine::FindObjectsOfType<GameController>().size(), 1u);
     EXPECT_TRUE(controller->gameObject().activeInHierarchy());
+    // The copy's catalogue went with it; the catalogue still answers for the rest of the run.
+    Step();
+    EXPECT_EQ(GameController::GetAllBuses(), (std::vector<std::string>{"JB-001", "JB-002"}));
+    EXPECT_NE(Database::GetCity("B"), nullptr);
 }
 
 TEST_F(GameControllerTest, SettingTheCurrentStateAgainDoesNotEnterIt) {
