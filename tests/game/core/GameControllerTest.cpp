@@ -56,6 +56,35 @@ TEST_F(GameControllerTest, DuplicateControllerDestroysItsOwnObjectAndLeavesTheFi
     EXPECT_NE(Database::GetCity("B"), nullptr);
 }
 
+engine::Routine CountFrames(int& frames) {
+    while (true) {
+        ++frames;
+        co_await engine::NextFrame();
+    }
+}
+
+TEST_F(GameControllerTest, ChildSequencesOutliveTheMenuSceneAndStopBySequenceOrByHandle) {
+    int bySequence = 0;
+    int byHandle = 0;
+    int other = 0;
+    engine::Routine sequence = CountFrames(bySequence);
+    const engine::Routine::Handle name = sequence.coroutine();
+    controller->StartChildRoutine(std::move(sequence));
+    const engine::RoutineHandle handle = controller->StartChildRoutine(CountFrames(byHandle));
+    controller->StartChildRoutine(CountFrames(other));
+    engine::SceneManager::LoadScene("TestMain");  // the scene that asked goes; the controller stays
+    Step(3);
+    EXPECT_EQ(bySequence, 4);
+
+    controller->StopChildRoutine(name);
+    controller->StopChildRoutine(handle);
+    controller->StopChildRoutine(name);  // already stopped: nothing
+    Step(3);
+    EXPECT_EQ(bySequence, 4);
+    EXPECT_EQ(byHandle, 4);
+    EXPECT_EQ(other, 7) << "only the named sequences stop";
+}
+
 TEST_F(GameControllerTest, SettingTheCurrentStateAgainDoesNotEnterIt) {
     controller->SetGameState(GameState::NOT_STARTED);
     GameState::NOT_STARTED->Push(GameState::ON_PAUSED);
