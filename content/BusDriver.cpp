@@ -26,6 +26,9 @@ constexpr float kWaitForStart = 4.0f;
 constexpr float kReachDistance = 12.0f;
 constexpr float kFullLockAngle = 25.0f;
 constexpr float kStoppedSpeed = 0.2f;
+/// Pedal while backing up, and how long the back-up may take before the driver gives it up.
+constexpr float kReverseThrottle = 0.35f;
+constexpr float kBackUpTimeout = 12.0f;
 
 float Flat(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -68,6 +71,9 @@ BusDriver::BusDriver(engine::ScriptedInputSource& keys, std::ostream& out) : key
 void BusDriver::Step(float dt) {
     time_ += dt;
     phaseTime_ += dt;
+    if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
+        driveTime_ += dt;
+    }
     MachineController* machine = PlayerMachine();
     if (machine == nullptr) {
         if (phase_ != Phase::WaitingForBus) {
@@ -80,6 +86,7 @@ void BusDriver::Step(float dt) {
         case Phase::WaitingForBus: Wait(*machine); break;
         case Phase::StartingEngine: StartEngine(*machine); break;
         case Phase::Driving: Drive(*machine); break;
+        case Phase::BackingUp: BackUp(*machine); break;
         case Phase::Stopping: Stop(*machine); break;
         case Phase::Stopped: break;
     }
@@ -130,7 +137,14 @@ void BusDriver::StartEngine(MachineController& machine) {
 }
 
 void BusDriver::Drive(MachineController& machine) {
-    driveTime_ = phaseTime_;
+    if (!backedUp_ && backUpAt >= 0.0f && driveTime_ >= backUpAt && phase_ == Phase::Driving) {
+        phase_ = Phase::BackingUp;
+        phaseTime_ = 0.0f;
+        backUpStep_ = BackUpStep::Braking;
+        out_ << "drive: stopping to back up\n";
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
     TogglePauseOnSchedule();
     const engine::Transform& pose = machine.transform();
     float wanted = cruiseSpeed;
@@ -151,6 +165,63 @@ void BusDriver::Drive(MachineController& machine) {
     }
 }
 
+void BusDriver::BackUp(MachineController& machine) {
+    const float speed = machine.vController ? machine.vController->speed() : 0.0f;
+    const bool standing = std::fabs(speed) <= kStoppedSpeed;
+    const engine::Vector3 position = machine.transform().position();
+    if (phaseTime_ > kBackUpTimeout && backUpStep_ != BackUpStep::EngagingForward) {
+        out_ << "drive: gave up backing up\n";
+        backedUp_ = Flat(position - backUpStart_);
+        backUpStep_ = BackUpStep::StoppingBack;
+    }
+    switch (backUpStep_) {
+        case BackUpStep::Braking:
+            SetPedals(0.0f, 1.0f, 0.0f);
+            if (standing) {
+                Tap(machine.changeGearKey);
+                out_ << "drive: gear key pressed, reverse gear\n";
+                backUpStep_ = BackUpStep::EngagingReverse;
+            }
+            break;
+        case BackUpStep::EngagingReverse:
+            // The key is read in the next frame; the accelerator then drives backwards.
+            if (!machine.gearStateForward) {
+                backUpStart_ = position;
+                backUpStep_ = BackUpStep::Reversing;
+            }
+            break;
+        case BackUpStep::Reversing:
+            SetPedals(kReverseThrottle, 0.0f, 0.0f);
+            if (Flat(position - backUpStart_) >= backUpMetres) {
+                backedUp_ = Flat(position - backUpStart_);
+                SetPedals(0.0f, 1.0f, 0.0f);
+                backUpStep_ = BackUpStep::StoppingBack;
+            }
+            break;
+        case BackUpStep::StoppingBack:
+            SetPedals(0.0f, 1.0f, 0.0f);
+            if (standing) {
+                if (!backedUp_) {
+                    backedUp_ = Flat(position - backUpStart_);
+                }
+                out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", *backedUp_);
+                if (!machine.gearStateForward) {
+                    Tap(machine.changeGearKey);
+                    out_ << "drive: gear key pressed, forward gear\n";
+                }
+                backUpStep_ = BackUpStep::EngagingForward;
+            }
+            break;
+        case BackUpStep::EngagingForward:
+            if (machine.gearStateForward) {
+                out_ << "drive: driving on\n";
+                phase_ = Phase::Driving;
+                phaseTime_ = 0.0f;
+            }
+            break;
+    }
+}
+
 void BusDriver::TogglePauseOnSchedule() {
     if (!pausePressed_ && driveTime_ >= pauseAt) {
         pausePressed_ = true;
@@ -164,7 +235,7 @@ void BusDriver::TogglePauseOnSchedule() {
 }
 
 void BusDriver::BrakeToStop() {
-    if (phase_ == Phase::Driving) {
+    if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
         phase_ = Phase::Stopping;
         out_ << "drive: time is up, braking\n";
         SetPedals(0.0f, 1.0f, 0.0f);
@@ -183,6 +254,11 @@ void BusDriver::Stop(MachineController& machine) {
     SetPedals(0.0f, 0.0f, 0.0f);
     if (!machine.isParkingBrakeOn()) {
         Tap(machine.parkingKey);
+    }
+    if (!machine.gearStateForward) {
+        // Time ran out while backing up: the bus is parked in forward gear.
+        Tap(machine.changeGearKey);
+        out_ << "drive: gear key pressed, forward gear\n";
     }
     phase_ = Phase::Stopped;
     out_ << "drive: stopped, parking brake set\n";
