@@ -237,6 +237,7 @@ void BusDriver::TogglePauseOnSchedule() {
 void BusDriver::BrakeToStop() {
     if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
         phase_ = Phase::Stopping;
+        phaseTime_ = 0.0f;
         out_ << "drive: time is up, braking\n";
         SetPedals(0.0f, 1.0f, 0.0f);
     } else if (phase_ != Phase::Stopping) {
@@ -251,14 +252,19 @@ void BusDriver::Stop(MachineController& machine) {
         SetPedals(0.0f, 1.0f, 0.0f);
         return;
     }
+    if (!machine.gearStateForward && phaseTime_ < kWaitForStart) {
+        // Time ran out while backing up: the bus is parked in forward gear.
+        SetPedals(0.0f, 1.0f, 0.0f);
+        if (!gearTappedOnStop_) {
+            gearTappedOnStop_ = true;
+            Tap(machine.changeGearKey);
+            out_ << "drive: gear key pressed, forward gear\n";
+        }
+        return;
+    }
     SetPedals(0.0f, 0.0f, 0.0f);
     if (!machine.isParkingBrakeOn()) {
         Tap(machine.parkingKey);
-    }
-    if (!machine.gearStateForward) {
-        // Time ran out while backing up: the bus is parked in forward gear.
-        Tap(machine.changeGearKey);
-        out_ << "drive: gear key pressed, forward gear\n";
     }
     phase_ = Phase::Stopped;
     out_ << "drive: stopped, parking brake set\n";

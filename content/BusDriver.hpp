@@ -92,4 +92,5 @@ private:
     BackUpStep backUpStep_ = BackUpStep::Braking;
     engine::Vector3 backUpStart_ = engine::Vector3::zero();
     std::optional<float> backedUp_;
+    bool gearTappedOnStop_ = false;
 };
