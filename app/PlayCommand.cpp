@@ -30,6 +30,8 @@ bool IsMenuSceneUp() {
     return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
            TitleScreenController::Instance() != nullptr;
 }
+
+bool IsMainMenuUp() { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); }
 }  // namespace
 
 PlayCommand::PlayCommand(Options options, std::ostream& out)
@@ -61,9 +63,7 @@ int PlayCommand::Run() {
         if (options_.routes > 1) {
             out_ << fmt::format("busgame: route {} of {}\n", route, options_.routes);
         }
-        if (route > 1 && !session_.StepUntil(
-                             [] { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); },
-                             kMaxWaitFrames, "the main menu after the route")) {
+        if (route > 1 && !session_.StepUntil(IsMainMenuUp, kMaxWaitFrames, "the main menu after the route")) {
             return 1;
         }
         if (!StartCareer() || !Drive()) {

@@ -169,9 +169,10 @@ void BusDriver::BackUp(MachineController& machine) {
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
     const bool standing = std::fabs(speed) <= kStoppedSpeed;
     const engine::Vector3 position = machine.transform().position();
-    if (phaseTime_ > kBackUpTimeout && backUpStep_ != BackUpStep::EngagingForward) {
+    const bool underWay = backUpStep_ != BackUpStep::StoppingBack && backUpStep_ != BackUpStep::EngagingForward;
+    if (phaseTime_ > kBackUpTimeout && underWay) {
         out_ << "drive: gave up backing up\n";
-        backedUp_ = Flat(position - backUpStart_);
+        backedUp_ = backUpStep_ == BackUpStep::Reversing ? Flat(position - backUpStart_) : 0.0f;
         backUpStep_ = BackUpStep::StoppingBack;
     }
     switch (backUpStep_) {
@@ -199,26 +200,28 @@ void BusDriver::BackUp(MachineController& machine) {
             }
             break;
         case BackUpStep::StoppingBack:
-            SetPedals(0.0f, 1.0f, 0.0f);
-            if (standing) {
-                if (!backedUp_) {
-                    backedUp_ = Flat(position - backUpStart_);
-                }
-                out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", *backedUp_);
-                if (!machine.gearStateForward) {
-                    Tap(machine.changeGearKey);
-                    out_ << "drive: gear key pressed, forward gear\n";
-                }
-                backUpStep_ = BackUpStep::EngagingForward;
-            }
-            break;
-        case BackUpStep::EngagingForward:
-            if (machine.gearStateForward) {
-                out_ << "drive: driving on\n";
-                phase_ = Phase::Driving;
-                phaseTime_ = 0.0f;
-            }
-            break;
+        case BackUpStep::EngagingForward: FinishBackUp(machine, standing); break;
+    }
+}
+
+void BusDriver::FinishBackUp(MachineController& machine, bool standing) {
+    if (backUpStep_ == BackUpStep::StoppingBack) {
+        SetPedals(0.0f, 1.0f, 0.0f);
+        if (!standing) {
+            return;
+        }
+        out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", backedUp_.value_or(0.0f));
+        if (!machine.gearStateForward) {
+            Tap(machine.changeGearKey);
+            out_ << "drive: gear key pressed, forward gear\n";
+        }
+        backUpStep_ = BackUpStep::EngagingForward;
+        return;
+    }
+    if (machine.gearStateForward) {
+        out_ << "drive: driving on\n";
+        phase_ = Phase::Driving;
+        phaseTime_ = 0.0f;
     }
 }
 

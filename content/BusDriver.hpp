@@ -66,6 +66,8 @@ private:
     void StartEngine(MachineController& machine);
     void Drive(MachineController& machine);
     void BackUp(MachineController& machine);
+    /// The last steps of the back-up: stopped, forward gear, on with the drive.
+    void FinishBackUp(MachineController& machine, bool standing);
     void Stop(MachineController& machine);
     void TogglePauseOnSchedule();
     /// Steering -1 .. 1 toward a point ahead on the road; also the wanted speed for the bend.

@@ -75,7 +75,8 @@ protected:
         if (machine->isParkingBrakeOn()) {
             Keys().Tap(machine->parkingKey);
         }
-        ASSERT_TRUE(StepUntil([machine] { return !machine->isParkingBrakeOn() && !machine->vBodyPause->PausedState(); }, 600));
+        ASSERT_TRUE(StepUntil(
+            [machine] { return !machine->isParkingBrakeOn() && !machine->vBodyPause->PausedState(); }, 600));
     }
 
     /// Sets the bus on the loaded track's road at `z`, facing `yaw`, rolling along its facing at `speed`.
@@ -285,12 +286,13 @@ TEST_F(RouteStreamingTest, ASecondRouteInOneRunComesBackThroughTheMenuAndLoads) 
     ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
     ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
     GameController::Instance()->EndGame(content::kMainScene);
-    ASSERT_TRUE(StepUntil([] { return InterfaceProbe::IsOpen("page MainMenu") && !GameController::Instance()->sceneController; }, 300));
+    ASSERT_TRUE(StepUntil(
+        [] { return InterfaceProbe::IsOpen("page MainMenu") && !GameController::Instance()->sceneController; }, 300));
     EXPECT_EQ(Database::GetAllBus().size(), GameController::Instance()->database->buses.size())
         << "the menu scene's copy of the controller took no catalogue lookups with it";
 
     Step(2);
-    ASSERT_TRUE(OpenRouteSelection()) << InterfaceProbe::Find("page MainMenu").lines.size();
+    ASSERT_TRUE(OpenRouteSelection());
     ASSERT_TRUE(InterfaceProbe::IsOpen("popup"));
     bars.clear();
     ASSERT_TRUE(InterfaceProbe::Press("Continue"));

@@ -22,7 +22,9 @@ protected:
                 complete = e.OnComplete;
             });
     }
-    ~RouteScenePortalTest() override { EventManager::RemoveListener<GameplayEvent::ArrivedAtStation>(ListenerIdentity::Of(this)); }
+    ~RouteScenePortalTest() override {
+        EventManager::RemoveListener<GameplayEvent::ArrivedAtStation>(ListenerIdentity::Of(this));
+    }
 
     /// A portal at `position` facing `yaw`; a road portal counts its hits.
     RouteScenePortal* MakePortal(const std::string& tag, engine::Vector3 position, float yaw = 0.0f) {
