@@ -11,10 +11,13 @@
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
+#include "game/route/RouteSceneController.hpp"
 
 namespace {
 // Generous bound for the steps that complete over a handful of frames.
 constexpr int kMaxWaitFrames = 600;
+// The route's first load: the loading bar, the track's set-up and the arrival fade.
+constexpr int kMaxTrackWaitFrames = 1800;
 // Frames the route selection gets to offer a saved career (its popup opens one frame later).
 constexpr int kOfferFrames = 5;
 // Labels of the buttons the player taps.
@@ -27,6 +30,8 @@ bool IsMenuSceneUp() {
     return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
            TitleScreenController::Instance() != nullptr;
 }
+
+bool IsMainMenuUp() { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); }
 }  // namespace
 
 PlayCommand::PlayCommand(Options options, std::ostream& out)
@@ -54,8 +59,16 @@ int PlayCommand::Run() {
     }
     const Player* player = GameController::Instance()->player;
     out_ << fmt::format("busgame: player cash {}, bus {}\n", player->cash, player->selectedBusID);
-    if (!StartCareer() || !Drive()) {
-        return 1;
+    for (int route = 1; route <= options_.routes; ++route) {
+        if (options_.routes > 1) {
+            out_ << fmt::format("busgame: route {} of {}\n", route, options_.routes);
+        }
+        if (route > 1 && !session_.StepUntil(IsMainMenuUp, kMaxWaitFrames, "the main menu after the route")) {
+            return 1;
+        }
+        if (!StartCareer() || !Drive()) {
+            return 1;
+        }
     }
     session_.Stop();
     return 0;
@@ -78,8 +91,22 @@ bool PlayCommand::StartCareer() {
         out_ << fmt::format("busgame: career route {} -> {}, {} tracks\n", controller->shortestPath->front(),
                             controller->shortestPath->back(), controller->playerTracks->size());
     }
-    return session_.StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); },
-                              kMaxWaitFrames, "the gameplay scene and the bus");
+    if (!session_.StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); },
+                            kMaxWaitFrames, "the gameplay scene and the bus")) {
+        return false;
+    }
+    // A route that builds no tracks never arrives anywhere: the run fails here instead of driving.
+    if (!session_.StepUntil(
+            [] {
+                const auto& route = GameController::Instance()->sceneController;
+                return route && route->StartDetectPos() && route->CurrentScene() != nullptr;
+            },
+            kMaxTrackWaitFrames, "the route's track")) {
+        return false;
+    }
+    out_ << "busgame: arrived on track " << GameController::Instance()->sceneController->CurrentScene()->Name()
+         << '\n';
+    return true;
 }
 
 bool PlayCommand::Drive() {

@@ -11,13 +11,16 @@
 /// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
 /// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
 /// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
-/// and waits until the menu scene is back. Every page, popup, overlay, loading-bar step and
+/// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
+/// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes.
 class PlayCommand {
 public:
     struct Options {
         GameSession::Options session;
         float seconds = 10.0f;
+        /// Careers played one after another in this process, each from the main menu back to it.
+        int routes = 1;
         /// Litres in the tank when the bus spawns; none keeps what the career left.
         std::optional<float> fuel;
     };

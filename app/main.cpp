@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     playFlags.Add(*playCommand, play.session);
     playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
         ->check(NumberUpTo(kLongestDrive));
+    playCommand
+        ->add_option("--routes", play.routes, "Careers to play one after another, back through the menu (default 1)")
+        ->check(CLI::PositiveNumber);
     float playFuel = 0.0f;
     CLI::Option* playFuelOption =
         playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(NumberUpTo(kLargestFloat));

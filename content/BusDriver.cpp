@@ -26,6 +26,9 @@ constexpr float kWaitForStart = 4.0f;
 constexpr float kReachDistance = 12.0f;
 constexpr float kFullLockAngle = 25.0f;
 constexpr float kStoppedSpeed = 0.2f;
+/// Pedal while backing up, and how long the back-up may take before the driver gives it up.
+constexpr float kReverseThrottle = 0.35f;
+constexpr float kBackUpTimeout = 12.0f;
 
 float Flat(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -68,6 +71,9 @@ BusDriver::BusDriver(engine::ScriptedInputSource& keys, std::ostream& out) : key
 void BusDriver::Step(float dt) {
     time_ += dt;
     phaseTime_ += dt;
+    if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
+        driveTime_ += dt;
+    }
     MachineController* machine = PlayerMachine();
     if (machine == nullptr) {
         if (phase_ != Phase::WaitingForBus) {
@@ -80,6 +86,7 @@ void BusDriver::Step(float dt) {
         case Phase::WaitingForBus: Wait(*machine); break;
         case Phase::StartingEngine: StartEngine(*machine); break;
         case Phase::Driving: Drive(*machine); break;
+        case Phase::BackingUp: BackUp(*machine); break;
         case Phase::Stopping: Stop(*machine); break;
         case Phase::Stopped: break;
     }
@@ -130,7 +137,14 @@ void BusDriver::StartEngine(MachineController& machine) {
 }
 
 void BusDriver::Drive(MachineController& machine) {
-    driveTime_ = phaseTime_;
+    if (!backedUp_ && backUpAt >= 0.0f && driveTime_ >= backUpAt && phase_ == Phase::Driving) {
+        phase_ = Phase::BackingUp;
+        phaseTime_ = 0.0f;
+        backUpStep_ = BackUpStep::Braking;
+        out_ << "drive: stopping to back up\n";
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
     TogglePauseOnSchedule();
     const engine::Transform& pose = machine.transform();
     float wanted = cruiseSpeed;
@@ -151,6 +165,66 @@ void BusDriver::Drive(MachineController& machine) {
     }
 }
 
+void BusDriver::BackUp(MachineController& machine) {
+    const float speed = machine.vController ? machine.vController->speed() : 0.0f;
+    const bool standing = std::fabs(speed) <= kStoppedSpeed;
+    const engine::Vector3 position = machine.transform().position();
+    const bool underWay = backUpStep_ != BackUpStep::StoppingBack && backUpStep_ != BackUpStep::EngagingForward;
+    if (phaseTime_ > kBackUpTimeout && underWay) {
+        out_ << "drive: gave up backing up\n";
+        backedUp_ = backUpStep_ == BackUpStep::Reversing ? Flat(position - backUpStart_) : 0.0f;
+        backUpStep_ = BackUpStep::StoppingBack;
+    }
+    switch (backUpStep_) {
+        case BackUpStep::Braking:
+            SetPedals(0.0f, 1.0f, 0.0f);
+            if (standing) {
+                Tap(machine.changeGearKey);
+                out_ << "drive: gear key pressed, reverse gear\n";
+                backUpStep_ = BackUpStep::EngagingReverse;
+            }
+            break;
+        case BackUpStep::EngagingReverse:
+            // The key is read in the next frame; the accelerator then drives backwards.
+            if (!machine.gearStateForward) {
+                backUpStart_ = position;
+                backUpStep_ = BackUpStep::Reversing;
+            }
+            break;
+        case BackUpStep::Reversing:
+            SetPedals(kReverseThrottle, 0.0f, 0.0f);
+            if (Flat(position - backUpStart_) >= backUpMetres) {
+                backedUp_ = Flat(position - backUpStart_);
+                SetPedals(0.0f, 1.0f, 0.0f);
+                backUpStep_ = BackUpStep::StoppingBack;
+            }
+            break;
+        case BackUpStep::StoppingBack:
+        case BackUpStep::EngagingForward: FinishBackUp(machine, standing); break;
+    }
+}
+
+void BusDriver::FinishBackUp(MachineController& machine, bool standing) {
+    if (backUpStep_ == BackUpStep::StoppingBack) {
+        SetPedals(0.0f, 1.0f, 0.0f);
+        if (!standing) {
+            return;
+        }
+        out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", backedUp_.value_or(0.0f));
+        if (!machine.gearStateForward) {
+            Tap(machine.changeGearKey);
+            out_ << "drive: gear key pressed, forward gear\n";
+        }
+        backUpStep_ = BackUpStep::EngagingForward;
+        return;
+    }
+    if (machine.gearStateForward) {
+        out_ << "drive: driving on\n";
+        phase_ = Phase::Driving;
+        phaseTime_ = 0.0f;
+    }
+}
+
 void BusDriver::TogglePauseOnSchedule() {
     if (!pausePressed_ && driveTime_ >= pauseAt) {
         pausePressed_ = true;
@@ -164,8 +238,9 @@ void BusDriver::TogglePauseOnSchedule() {
 }
 
 void BusDriver::BrakeToStop() {
-    if (phase_ == Phase::Driving) {
+    if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
         phase_ = Phase::Stopping;
+        phaseTime_ = 0.0f;
         out_ << "drive: time is up, braking\n";
         SetPedals(0.0f, 1.0f, 0.0f);
     } else if (phase_ != Phase::Stopping) {
@@ -178,6 +253,16 @@ void BusDriver::Stop(MachineController& machine) {
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
     if (std::fabs(speed) > kStoppedSpeed) {
         SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
+    if (!machine.gearStateForward && phaseTime_ < kWaitForStart) {
+        // Time ran out while backing up: the bus is parked in forward gear.
+        SetPedals(0.0f, 1.0f, 0.0f);
+        if (!gearTappedOnStop_) {
+            gearTappedOnStop_ = true;
+            Tap(machine.changeGearKey);
+            out_ << "drive: gear key pressed, forward gear\n";
+        }
         return;
     }
     SetPedals(0.0f, 0.0f, 0.0f);

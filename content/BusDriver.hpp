@@ -19,16 +19,17 @@ class ScriptedInputSource;
 /// the input source the engine reads: once the route's arrival fade is over it presses the engine
 /// key when the engine is still off (the route switches it on as the bus arrives on its first
 /// track), releases the parking brake, then drives along the road's way points (accelerator
-/// "Fire2", brake "Fire3", steering "Horizontal" toward a point ahead on the road), taps P to freeze
-/// the bus and again to release it, and at the end brakes to a stop, sets the parking brake and
-/// switches the engine off with the engine key.
+/// "Fire2", brake "Fire3", steering "Horizontal" toward a point ahead on the road), once stops and
+/// backs the bus up a few metres in reverse gear (gear key, accelerator) before going on in forward
+/// gear, taps P to freeze the bus and again to release it, and at the end brakes to a stop, sets the
+/// parking brake and switches the engine off with the engine key.
 /// Once a second it prints a status line: speed, fuel, gear and the control states.
 ///
 /// Call Step once after every engine frame; what it sets is read by the next frame. The input
 /// source and the stream must outlive the driver.
 class BusDriver {
 public:
-    enum class Phase { WaitingForBus, StartingEngine, Driving, Stopping, Stopped };
+    enum class Phase { WaitingForBus, StartingEngine, Driving, BackingUp, Stopping, Stopped };
 
     BusDriver(engine::ScriptedInputSource& keys, std::ostream& out);
 
@@ -53,11 +54,20 @@ public:
     /// Seconds into the drive when P freezes the bus, and how long it stays frozen.
     float pauseAt = 8.0f;
     float pauseFor = 2.0f;
+    /// Seconds into the drive when the bus stops and backs up `backUpMetres` in reverse gear; a
+    /// negative time never backs up.
+    float backUpAt = 3.0f;
+    float backUpMetres = 3.0f;
+    /// Metres the bus has backed up, once it has.
+    std::optional<float> backedUp() const { return backedUp_; }
 
 private:
     void Wait(MachineController& machine);
     void StartEngine(MachineController& machine);
     void Drive(MachineController& machine);
+    void BackUp(MachineController& machine);
+    /// The last steps of the back-up: stopped, forward gear, on with the drive.
+    void FinishBackUp(MachineController& machine, bool standing);
     void Stop(MachineController& machine);
     void TogglePauseOnSchedule();
     /// Steering -1 .. 1 toward a point ahead on the road; also the wanted speed for the bend.
@@ -79,4 +89,10 @@ private:
     float nextStatus_ = 0.0f;
     bool pausePressed_ = false;
     bool resumePressed_ = false;
+    /// Steps of the back-up: stop, reverse gear, back up, stop, forward gear.
+    enum class BackUpStep { Braking, EngagingReverse, Reversing, StoppingBack, EngagingForward };
+    BackUpStep backUpStep_ = BackUpStep::Braking;
+    engine::Vector3 backUpStart_ = engine::Vector3::zero();
+    std::optional<float> backedUp_;
+    bool gearTappedOnStop_ = false;
 };

@@ -6,7 +6,7 @@ class GameObject;
 }
 
 /// The day/night template (controller with its rain scheduler) and the in-drive interface
-/// template (controller with its control rig and dashboard).
+/// template (controller with its touch-control rig and dashboard).
 class RouteTemplates {
 public:
     /// Hour the sample sky clock starts at.

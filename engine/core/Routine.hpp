@@ -54,6 +54,8 @@ public:
     ~Routine();
 
     bool valid() const { return static_cast<bool>(handle_); }
+    /// The coroutine of this sequence; it names the sequence after it has been handed to StartRoutine.
+    Handle coroutine() const { return handle_; }
     /// Gives up ownership of the coroutine.
     Handle Release();
 

@@ -75,6 +75,15 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
     return std::any_of(tasks_.begin(), tasks_.end(), [&](const auto& t) { return t->id == handle.id && !t->dead; });
 }
 
+RoutineHandle RoutineScheduler::Find(const Behaviour& host, Routine::Handle coroutine) const {
+    for (const auto& t : tasks_) {
+        if (t->host == &host && !t->dead && !t->stopped && !t->stack.empty() && t->stack.front() == coroutine) {
+            return RoutineHandle{t->id};
+        }
+    }
+    return {};
+}
+
 std::size_t RoutineScheduler::runningCount() const {
     return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) { return !t->dead; }));
 }

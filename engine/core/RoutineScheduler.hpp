@@ -34,6 +34,8 @@ public:
     void Stop(const Behaviour& host, RoutineHandle handle);
     void StopAll(const Behaviour& host);
     bool IsRunning(RoutineHandle handle) const;
+    /// The running sequence of `host` started with `coroutine`; empty when there is none.
+    RoutineHandle Find(const Behaviour& host, Routine::Handle coroutine) const;
     std::size_t runningCount() const;
 
     /// Resumes sequences waiting for the next frame, a time, a condition or an operation.

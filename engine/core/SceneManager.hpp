@@ -18,7 +18,9 @@ enum class LoadSceneMode { Single, Additive };
 /// Timing: a load, whether asked with LoadScene or LoadSceneAsync, completes at the start of a later
 /// frame, never inside the call. LoadScene completes in the next frame. An asynchronous load's progress
 /// rises over a few frames to 0.9 and stays there while allowSceneActivation is false; once allowed, the
-/// scene activates at the start of the next frame. Activation runs the builder (objects get their fields),
+/// scene activates at the start of the next frame. A load held back whose operation nobody keeps any
+/// more (its waiter went with its scene) is dropped with a warning instead of blocking the loads
+/// behind it. Activation runs the builder (objects get their fields),
 /// wakes the new objects (Awake for all, then OnEnable for the active ones), raises sceneLoaded, and the
 /// new behaviours start later in that same frame. A single load first destroys every object of the
 /// loaded scenes except the persistent scene's (OnDisable, OnDestroy) and makes the new scene active.

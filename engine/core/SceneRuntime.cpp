@@ -86,6 +86,12 @@ void SceneRuntime::Step() {
     current.swap(requests_);
     std::vector<Request> waiting;
     for (Request& r : current) {
+        // A held load whose operation nobody keeps can never be allowed to activate; left in the
+        // queue it would hold back every later load and unload for good.
+        if (!r.unload && r.async && !r.op->allowSceneActivation() && r.op.use_count() == 1) {
+            Log::Warning("Scene '" + r.name + "' load dropped: its activation is held and nobody can allow it");
+            continue;
+        }
         if (!r.unload && r.async && r.op->progress() < kHeldProgress) {
             r.op->SetProgress(std::min(kHeldProgress, r.op->progress() + progressPerFrame_));
         }

@@ -613,7 +613,8 @@ void PhysicsWorld::RefreshBodyType(BodyEntry& entry) {
 void PhysicsWorld::PlaceBodyFromTransform(BodyEntry& entry, bool force, bool stepping) {
     Rigidbody& rb = *entry.rigidbody;
     Transform& t = rb.transform();
-    if (stepping && (entry.hasMovePosition || entry.hasMoveRotation)) {
+    const bool moved = stepping && (entry.hasMovePosition || entry.hasMoveRotation);
+    if (moved) {
         if (entry.hasMovePosition) t.SetPosition(entry.movePosition);
         if (entry.hasMoveRotation) t.SetRotation(entry.moveRotation);
         entry.hasMovePosition = entry.hasMoveRotation = false;
@@ -622,9 +623,14 @@ void PhysicsWorld::PlaceBodyFromTransform(BodyEntry& entry, bool force, bool ste
     const Quaternion rotation = t.rotation();
     const btTransform pose = Pose(position + rotation * entry.centerOfMass, rotation);
     if (rb.isKinematic()) {
-        // Bullet derives a kinematic body's velocity from its last and new pose at the next step.
+        // Bullet derives a kinematic body's velocity from its last and new pose at the next step. Only
+        // MovePosition/MoveRotation is motion; a body placed through its Transform jumps there at rest.
         entry.body->setWorldTransform(pose);
-        if (force) entry.body->setInterpolationWorldTransform(pose);
+        if (force || !moved) {
+            entry.body->setInterpolationWorldTransform(pose);
+            entry.body->setLinearVelocity(btVector3(0, 0, 0));
+            entry.body->setAngularVelocity(btVector3(0, 0, 0));
+        }
         UpdateAabb(entry.body);
         return;
     }

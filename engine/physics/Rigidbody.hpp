@@ -25,6 +25,8 @@ enum class RigidbodyInterpolation { None, Interpolate, Extrapolate };
 /// A body moved by the physics world. After every physics step a non-kinematic body's Transform (of the
 /// Rigidbody's own object) is set from the simulation. A kinematic body follows its Transform instead:
 /// moving the Transform, or MovePosition/MoveRotation, moves the body and pushes dynamic bodies it meets.
+/// Only MovePosition/MoveRotation give a kinematic body a velocity (the move over the step); placing it
+/// through its Transform is a jump, after which it reads as standing still.
 /// Setting the Transform of a dynamic body between steps teleports it and keeps its velocity.
 ///
 /// Becoming kinematic clears the velocity and angular velocity; a body made dynamic again starts at rest

@@ -10,7 +10,9 @@
 #include "engine/storage/StoredSettings.hpp"
 
 struct Database::Lookups {
-    const Database* owner = nullptr;
+    Database* owner = nullptr;
+    /// Every catalogue component alive, in the order they woke.
+    std::vector<Database*> live;
     std::map<std::string, Bus> busLookup;
     std::vector<std::string> busOrder;  // GetAllBus answers in the order the lookup was filled
     std::map<std::string, std::shared_ptr<City>> cityLookup;
@@ -64,6 +66,7 @@ bool Database::LoadCatalogue(const std::string& jsonText)
 
 void Database::Awake()
 {
+    lookups().live.push_back(this);
     SetDictionary();
 }
 
@@ -95,8 +98,17 @@ void Database::SetDictionary()
 
 void Database::OnDestroy()
 {
-    if (lookups().owner == this) {
-        lookups().Clear();
+    Lookups& l = lookups();
+    l.live.erase(std::remove(l.live.begin(), l.live.end(), this), l.live.end());
+    if (l.owner != this) {
+        return;
+    }
+    // The lookups hold copies of the records, so they may outlive their arrays; a catalogue that is
+    // still alive (the persistent one, when a scene's copy goes) takes them back.
+    if (!l.live.empty()) {
+        l.live.back()->SetDictionary();
+    } else {
+        l.owner = nullptr;
     }
 }
 

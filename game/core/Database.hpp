@@ -36,8 +36,10 @@ struct CatalogueData {
 ///
 /// When it wakes it builds the static lookups by id (`SetDictionary`) from its own arrays; the
 /// static operations read those lookups. The lookups are the data of the component that filled
-/// them last: when that component is destroyed it empties them, so a lookup never outlives the
-/// arrays behind it. `worldMap` is built by `SetWorldMap`, which the game controller calls.
+/// them last and live for the whole process: they hold copies of the records, and when the
+/// component that filled them is destroyed (a scene's copy of the persistent controller), the
+/// catalogue still alive that woke last fills them again. `worldMap` is built by `SetWorldMap`,
+/// which the game controller calls.
 class Database : public engine::Behaviour, public CatalogueData {
 public:
     Graph worldMap;
@@ -88,7 +90,8 @@ public:
     void Awake() override;
     /// Acts on the developer switches; each removal is written to storage at once.
     void Update() override;
-    /// Empties the lookups when this component is the one that filled them.
+    /// When this component filled the lookups, hands them to the live catalogue that woke last;
+    /// without one they keep this component's records.
     void OnDestroy() override;
 
 private:

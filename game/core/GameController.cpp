@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/storage/StoredSettings.hpp"
@@ -233,6 +235,12 @@ engine::RoutineHandle GameController::StartChildRoutine(engine::Routine sequence
 }
 
 void GameController::StopChildRoutine(engine::RoutineHandle handle) { StopRoutine(handle); }
+
+void GameController::StopChildRoutine(engine::Routine::Handle sequence) {
+    if (sequence) {
+        StopRoutine(engine::Engine::Current().routines().Find(*this, sequence));
+    }
+}
 
 void GameController::LoadLanguage(const std::string& languageName) {
     language.emplace();

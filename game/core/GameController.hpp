@@ -116,6 +116,9 @@ public:
     /// Runs a timed sequence on the persistent controller so that it outlives the caller's scene.
     engine::RoutineHandle StartChildRoutine(engine::Routine sequence);
     void StopChildRoutine(engine::RoutineHandle handle);
+    /// Stops the sequence started here whose coroutine is `sequence` (`Routine::coroutine()`, taken
+    /// before the start); nothing when it has ended or was started elsewhere.
+    void StopChildRoutine(engine::Routine::Handle sequence);
 
     /// Fills the language table from "Lang/<language>", falling back to "Lang/English".
     void LoadLanguage(const std::string& language);

@@ -99,6 +99,12 @@ void TitleScreenController::StartCareerMode(bool isContinue, std::function<void(
 }
 
 void TitleScreenController::StartGamev2(bool) {
+    // One gameplay load at a time: a second start (Ready tapped twice in a frame) would queue a
+    // second held load behind the first, and the first activation takes this controller with it.
+    if (gameplayLoad_ && !gameplayLoad_->isDone()) {
+        engine::Log::Warning("The gameplay scene is already loading");
+        return;
+    }
     GameController* controller = GameController::Instance();
     if (controller->gameMode != nullptr) {
         controller->gameMode->Enter();
@@ -117,14 +123,17 @@ void TitleScreenController::FullScreenLoadingFinished(const UIEvent::FullScreenL
 
 engine::Routine TitleScreenController::LoadGameplayScene() {
     engine::SceneManager::sceneLoaded.Add(GameController::Instance(), &GameController::PrepareGamev2);
-    gameplayLoad_ = engine::SceneManager::LoadSceneAsync("Gameplay", engine::LoadSceneMode::Single);
-    if (!gameplayLoad_) {
+    // The sequence holds its own load: the member only tells a second start that one is under way.
+    std::shared_ptr<engine::AsyncOperation> load =
+        engine::SceneManager::LoadSceneAsync("Gameplay", engine::LoadSceneMode::Single);
+    gameplayLoad_ = load;
+    if (!load) {
         engine::SceneManager::sceneLoaded.Remove(GameController::Instance(), &GameController::PrepareGamev2);
         co_return;
     }
-    gameplayLoad_->SetAllowSceneActivation(false);
-    while (gameplayLoad_->progress() < 0.9f) {
+    load->SetAllowSceneActivation(false);
+    while (load->progress() < 0.9f) {
         co_await engine::NextFrame();
     }
-    gameplayLoad_->SetAllowSceneActivation(true);
+    load->SetAllowSceneActivation(true);
 }

@@ -203,8 +203,9 @@ void RouteSceneController::SpawnPlayer(const Gate& point) {
                                  : point.position);
     bus.SetLocalPosition(engine::Vector3::zero());
     spawner.SetEulerAngles(engine::Vector3::zero());
-    bus.SetEulerAngles(onPortal && isPrevious ? RouteSceneData::Turn180(point.activeEulerAngles, engine::Vector3::up())
-                                              : point.activeEulerAngles);
+    // A portal faces into its track (the bus is set down along its forward direction), so the bus
+    // takes the gate's own facing whichever way it came: turned round it would drive back out.
+    bus.SetEulerAngles(point.activeEulerAngles);
     SpawnAreaProperties properties;
     properties.CurrentTrackLabel = GetCurrentTrackLabel();
     const auto entered = _gateVisited.GetLastVisited(true);
@@ -231,7 +232,7 @@ void RouteSceneController::SpawnPlayer(const Gate& point) {
         const engine::Transform& portal = toGate->portal->transform();
         toGate->position = portal.position() + portal.forward() * (kPortalClearance * length);
         if (isPrevious) {
-            toGate->activeEulerAngles = RouteSceneData::Turn180(portal.eulerAngles(), engine::Vector3::up());
+            toGate->activeEulerAngles = portal.eulerAngles();
         }
         restorePoint->Set(*toGate);
     }

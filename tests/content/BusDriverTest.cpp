@@ -32,13 +32,16 @@ protected:
         for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
             Step();
             driver.Step(kDt);
-            topSpeed = std::max(topSpeed, GameController::Instance()->playerBus->GetComponent<MachineController>()
-                                              ->vController->speed());
+            const float speed =
+                GameController::Instance()->playerBus->GetComponent<MachineController>()->vController->speed();
+            topSpeed = std::max(topSpeed, speed);
+            lowestSpeed = std::min(lowestSpeed, speed);
         }
     }
 
     std::ostringstream out;
     float topSpeed = 0.0f;
+    float lowestSpeed = 0.0f;
 };
 
 TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) {
@@ -61,6 +64,28 @@ TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) 
     EXPECT_TRUE(machine->isParkingBrakeOn());
     EXPECT_FALSE(machine->isEngineOn()) << "the engine key switched the engine off at the end";
     EXPECT_LT(std::fabs(machine->vController->speed()), 0.3f);
+}
+
+TEST_F(BusDriverTest, BacksTheBusUpInReverseGearWithTheAcceleratorAndDrivesOnForward) {
+    MachineController* machine = StartRoute();
+    ASSERT_NE(machine, nullptr);
+    BusDriver driver(Keys(), out);
+    driver.pauseAt = 60.0f;
+    driver.backUpAt = 2.0f;
+    Drive(driver, 6.0f);
+    ASSERT_EQ(driver.phase(), BusDriver::Phase::BackingUp) << out.str();
+    const float zBefore = machine->transform().position().z;
+
+    Drive(driver, 12.0f);
+    ASSERT_TRUE(driver.backedUp().has_value()) << out.str();
+    EXPECT_GE(*driver.backedUp(), 3.0f);
+    EXPECT_LT(lowestSpeed, -0.5f) << "the bus rolled backwards";
+    const std::string log = out.str();
+    EXPECT_NE(log.find("gear reverse"), std::string::npos) << "a status line seen in reverse gear";
+    EXPECT_NE(log.find("drive: backed up "), std::string::npos);
+    EXPECT_TRUE(machine->gearStateForward);
+    EXPECT_EQ(driver.phase(), BusDriver::Phase::Driving);
+    EXPECT_GT(machine->transform().position().z, zBefore) << "forward again along the road";
 }
 
 TEST_F(BusDriverTest, AnAlmostEmptyTankRunsDryAndOffersTheThreeChoices) {

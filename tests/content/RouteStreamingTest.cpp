@@ -2,6 +2,7 @@
 // loading bar, the saves of the career at the arrival fade and at a portal hit, and a continued route.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -19,6 +20,10 @@
 #include "game/core/UIEvent.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/route/RouteSceneData.hpp"
+#include "content/scenes/TrackScenes.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/bus/ZORVEKRigidbodyPause.hpp"
 #include "tests/content/MenuSceneFixture.hpp"
 
 namespace {
@@ -63,6 +68,27 @@ protected:
         ASSERT_TRUE(gate && gate->portal);
         Bus()->transform().SetPosition(gate->portal->transform().position() + engine::Vector3{0.0f, 0.5f, 0.0f});
     }
+
+    /// Releases the parking brake and waits until the bus body is free, as a player driving off.
+    void ReleaseBus() {
+        MachineController* machine = Bus()->GetComponent<MachineController>();
+        if (machine->isParkingBrakeOn()) {
+            Keys().Tap(machine->parkingKey);
+        }
+        ASSERT_TRUE(StepUntil(
+            [machine] { return !machine->isParkingBrakeOn() && !machine->vBodyPause->PausedState(); }, 600));
+    }
+
+    /// Sets the bus on the loaded track's road at `z`, facing `yaw`, rolling along its facing at `speed`.
+    void SetBusRolling(float z, float yaw, float speed) {
+        engine::Transform& bus = Bus()->transform();
+        bus.SetPosition({TrackScenes::kRoadX + 3.5f, bus.position().y, z});
+        bus.SetEulerAngles({0.0f, yaw, 0.0f});
+        Bus()->GetComponent<engine::Rigidbody>()->SetVelocity(bus.forward() * speed);
+        Bus()->GetComponent<engine::Rigidbody>()->SetAngularVelocity(engine::Vector3::zero());
+    }
+
+    static float Speed() { return Bus()->GetComponent<MachineController>()->vController->speed(); }
 
     std::vector<Bar> bars;
     int arrivals = 0;
@@ -152,6 +178,130 @@ TEST_F(RouteStreamingTest, SecondStartContinuesTheSavedRouteAtTheSavedPosition) 
     EXPECT_LT(engine::Vector3::Distance(Bus()->transform().position(), saved), 1.0f);
     EXPECT_FALSE(Route()->CurrentSceneData()->GetGate("G-01")->portal->GetComponent<engine::BoxCollider>()->isTrigger())
         << "the gate it came in by is closed again";
+}
+
+TEST_F(RouteStreamingTest, ReadyTappedTwiceInOneFrameLoadsTheRouteOnce) {
+    ASSERT_TRUE(ReachMainMenu() && OpenRouteSelection());
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900))
+        << "the second start must not hold the first load back for good";
+    EXPECT_TRUE(Logged("The gameplay scene is already loading"));
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_NE(engine::SceneManager::GetSceneByName("Cendana"), nullptr);
+    EXPECT_EQ(engine::FindObjectsOfType<RouteSceneController>().size(), 1u);
+}
+
+TEST_F(RouteStreamingTest, TheBusKeepsItsSpeedThroughAWholeSwitchWithoutAJumpInSpeedOrFuel) {
+    ASSERT_TRUE(DriveOnto("Ready"));
+    ReleaseBus();
+    MachineController* machine = Bus()->GetComponent<MachineController>();
+    SetBusRolling(168.0f, 0.0f, 10.0f);
+    const float fuelBefore = machine->FuelLevel();
+    float speedAtHit = 0.0f;
+    float fastest = 0.0f;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fastest = std::max(fastest, std::fabs(Speed()));
+            if (Route()->StartDetectPos()) speedAtHit = Speed();
+            return !Route()->StartDetectPos();
+        },
+        120))
+        << "the bus rolls into the exit portal";
+    ASSERT_GT(speedAtHit, 8.0f);
+    // Every frame of the leaving fade, the load, the placement and the arrival fade.
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            fastest = std::max(fastest, std::fabs(Speed()));
+            return Route()->StartDetectPos();
+        },
+        900));
+    EXPECT_EQ(Route()->TrackIndex(), 1);
+    EXPECT_LT(fastest, speedAtHit + 1.0f) << "a frozen bus moved by its placement stands still";
+    EXPECT_NEAR(Speed(), speedAtHit, 1.0f) << "the speed is given back in the new heading";
+    EXPECT_GT(Bus()->transform().forward().z, 0.99f);
+    Step(30);
+    EXPECT_GT(Speed(), 5.0f) << "it drives on into the new track";
+    EXPECT_GT(Bus()->transform().position().z, 30.0f);
+    EXPECT_LT(fuelBefore - machine->FuelLevel(), 0.05f) << "fuel is used by the metres driven, no more";
+}
+
+TEST_F(RouteStreamingTest, GoingBackATrackPlacesTheBusFacingIntoItAndItDrivesOn) {
+    ASSERT_TRUE(DriveOnto("Ready"));
+    MoveBusInto("G-02");
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
+    ASSERT_EQ(Route()->TrackIndex(), 1);
+    ReleaseBus();
+
+    // Turned round, the bus drives back out through the gate it came in by (which the arrival
+    // closed behind it; opened again, it leads back).
+    Route()->CurrentSceneData()->GetGate("G-01")->Open();
+    SetBusRolling(32.0f, 180.0f, 8.0f);
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 120));
+    EXPECT_TRUE(Logged("go to previous scene"));
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
+    EXPECT_EQ(Route()->TrackIndex(), 0);
+    // Cendana's gate G-02 faces into the track along -z; the bus stands inside it facing the same way.
+    const engine::Transform& portal = Route()->CurrentSceneData()->GetGate("G-02")->portal->transform();
+    EXPECT_GT(engine::Vector3::Dot(Bus()->transform().forward(), portal.forward()), 0.99f);
+    EXPECT_GT(engine::Vector3::Dot(Route()->restorePoint->Get()->forward(), portal.forward()), 0.99f)
+        << "the restore point faces into the track too";
+    Step(60);
+    EXPECT_EQ(Route()->TrackIndex(), 0) << "its speed carried it into the track, not back out";
+    EXPECT_EQ(CountLogged("go to next scene"), 1);
+    EXPECT_LT(Bus()->transform().position().z, portal.position().z - 10.0f);
+    EXPECT_GT(Speed(), 4.0f);
+}
+
+TEST_F(RouteStreamingTest, AnInterstitialIsAskedForAtEverySwitchButNotAtTheFirstLoad) {
+    const char* shown = "InterstitialAdManager: showing an interstitial";
+    ASSERT_TRUE(DriveOnto("Ready"));
+    Step(180);
+    EXPECT_EQ(CountLogged(shown), 1) << "only the route selection's own";
+    MoveBusInto("G-02");
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
+    Step(180);
+    EXPECT_EQ(CountLogged(shown), 2);
+}
+
+TEST_F(RouteStreamingTest, APortalHitDuringTheArrivalFadeIsIgnored) {
+    ASSERT_TRUE(DriveOnto("Ready"));
+    MoveBusInto("G-02");
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
+    ASSERT_TRUE(StepUntil([this] { return arrivals == 2; }, 900));
+    ASSERT_FALSE(Route()->StartDetectPos()) << "the arrival fade is running";
+    MoveBusInto("G-02");
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 120));
+    Step(60);
+    EXPECT_EQ(Route()->TrackIndex(), 1);
+    EXPECT_EQ(CountLogged("go to next scene"), 1);
+    EXPECT_EQ(arrivals, 2);
+}
+
+TEST_F(RouteStreamingTest, ASecondRouteInOneRunComesBackThroughTheMenuAndLoads) {
+    ASSERT_TRUE(DriveOnto("Ready"));
+    MoveBusInto("G-02");
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(StepUntil(
+        [] { return InterfaceProbe::IsOpen("page MainMenu") && !GameController::Instance()->sceneController; }, 300));
+    EXPECT_EQ(Database::GetAllBus().size(), GameController::Instance()->database->buses.size())
+        << "the menu scene's copy of the controller took no catalogue lookups with it";
+
+    Step(2);
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(InterfaceProbe::IsOpen("popup"));
+    bars.clear();
+    ASSERT_TRUE(InterfaceProbe::Press("Continue"));
+    ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900));
+    EXPECT_EQ(GameController::Instance()->playerTracks->size(), 4u);
+    EXPECT_EQ(Route()->TrackIndex(), 1);
+    EXPECT_NE(engine::SceneManager::GetSceneByName(Route()->CurrentTracks()[1]->Name()), nullptr);
+    EXPECT_EQ(bars.back(), (Bar{90.0f, 100.0f, "finishing"}));
+    EXPECT_EQ(arrivals, 3);
 }
 
 }  // namespace

@@ -59,6 +59,26 @@ TEST_F(SceneManagerTest, HeldActivationStopsAtNineTenthsAndCompletesWhenAllowed)
     EXPECT_EQ(SceneManager::GetActiveScene().name(), "Play");
 }
 
+TEST_F(SceneManagerTest, HeldLoadNobodyCanAllowAnyMoreIsDroppedAndNoLongerBlocksLaterLoads) {
+    auto held = SceneManager::LoadSceneAsync("Play");
+    ASSERT_TRUE(held);
+    held->SetAllowSceneActivation(false);
+    auto kept = SceneManager::LoadSceneAsync("Menu");
+    Step(3);
+    EXPECT_FALSE(kept->isDone()) << "a held load holds back the loads behind it";
+
+    held.reset();  // its waiter is gone: nothing can ever allow the activation
+    Step(12);
+    EXPECT_TRUE(kept->isDone());
+    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Menu");
+    EXPECT_EQ(GameObject::FindWithTag("Spawner"), nullptr) << "the dropped load never activates";
+
+    // A load whose operation the caller simply drops still activates: it is not held.
+    ASSERT_TRUE(SceneManager::LoadSceneAsync("Track", LoadSceneMode::Additive));
+    Step(12);
+    EXPECT_NE(SceneManager::GetSceneByName("Track"), nullptr);
+}
+
 TEST_F(SceneManagerTest, SingleLoadReplacesOldScenesButKeepsPersistentObjects) {
     SceneManager::LoadScene("Menu");
     Step();

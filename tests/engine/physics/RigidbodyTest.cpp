@@ -72,7 +72,7 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
 
     pusher->transform().SetPosition(Vector3(0, 0, 0));
     for (int i = 0; i < 60; ++i) {
-        pusher->transform().SetPosition(Vector3(0.05f * i, 0, 0));
+        pusher->MovePosition(Vector3(0.05f * i, 0, 0));
         engine().Frame(0.02f);
     }
     // The pusher ends at x = 2.95; the crate, pushed ahead of it, is beyond it by about a box width.
@@ -89,6 +89,24 @@ TEST_F(RigidbodyTest, MovePositionTakesEffectAtTheNextStep) {
     engine().Frame(0.02f);
     EXPECT_EQ(kinematic->transform().position(), Vector3(0, 0, 1));
     ExpectNear(dynamic->transform().position(), Vector3(10, 0, 1), 1e-4f, "dynamic");
+}
+
+TEST_F(RigidbodyTest, KinematicBodyPlacedThroughItsTransformStandsStillAndOnlyMovePositionGivesItSpeed) {
+    engine::Rigidbody* body = MakeBody("Frozen", Vector3::zero(), true);
+    engine().Frame(0.02f);
+    // A jump of 500 m in one step would read as 25 000 m/s if the placement counted as motion.
+    body->transform().SetPosition(Vector3(0, 0, 500));
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    engine().Frame(0.02f);
+    EXPECT_EQ(body->transform().position(), Vector3(0, 0, 500));
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    EXPECT_EQ(body->angularVelocity(), Vector3::zero());
+
+    body->MovePosition(Vector3(0, 0, 501));
+    engine().Frame(0.02f);
+    ExpectNear(body->velocity(), Vector3(0, 0, 50), 1e-2f, "a move of 1 m over a 0.02 s step");
+    engine().Frame(0.02f);
+    EXPECT_EQ(body->velocity(), Vector3::zero()) << "no move in this step";
 }
 
 // What pausing a bus does: save the motion, freeze as kinematic, later resume and add the motion back.

@@ -179,23 +179,28 @@ TEST_F(DatabaseTest, RepeatedIdsKeepTheFirstEntryAndAreReported)
                                                      "Catalogue has a second steer with id:SW"}));
 }
 
-TEST_F(DatabaseTest, LookupsGoWithTheComponentThatFilledThemLast)
+TEST_F(DatabaseTest, LookupsOutliveACopyOfTheCatalogueAndTheComponentThatFilledThem)
 {
-    Database* first = MakeDatabase(kSmallCatalogue, "First");
-    Database* second = MakeDatabase(R"({"buses": [{"id": "S1"}]})", "Second");
-    EXPECT_EQ(Database::GetBus("B1").id, "");
+    Database* persistent = MakeDatabase(kSmallCatalogue, "First");
+    Database* copy = MakeDatabase(R"({"buses": [{"id": "S1"}]})", "Second");
+    EXPECT_EQ(Database::GetBus("B1").id, "") << "the catalogue that woke last fills the lookups";
     EXPECT_EQ(Database::GetBus("S1").id, "S1");
 
-    engine::Destroy(&first->gameObject());
-    Step();
-    EXPECT_EQ(Database::GetBus("S1").id, "S1");  // the destroyed one did not own them
-
-    engine::Destroy(&second->gameObject());
+    // A scene's copy going away hands the lookups back to the catalogue still alive.
+    engine::Destroy(&copy->gameObject());
     Step();
     EXPECT_EQ(Database::GetBus("S1").id, "");
-    EXPECT_TRUE(Database::GetAllBus().empty());
-    EXPECT_EQ(Database::GetCity("A"), nullptr);
-    EXPECT_EQ(Database::GetAccessoryPrice("PX1"), -1);
+    EXPECT_EQ(Database::GetBus("B1").model, "M1");
+    EXPECT_EQ(Database::GetCity("A"), persistent->cities[0]) << "the live catalogue's own records";
+    EXPECT_EQ(Database::GetAccessoryPrice("PX1"), 1500);
+
+    // With no catalogue left the lookups keep their copies: they live for the whole process.
+    engine::Destroy(&persistent->gameObject());
+    Step();
+    EXPECT_EQ(Database::GetBus("B1").model, "M1");
+    EXPECT_EQ(Database::GetAllBus().size(), 2u);
+    ASSERT_NE(Database::GetCity("B"), nullptr);
+    EXPECT_EQ(Database::GetCity("B")->name, "Beta");
 }
 
 TEST_F(DatabaseTest, SetJsonToPlayerPrefsStoresText)

@@ -50,6 +50,39 @@ TEST_F(GameControllerTest, DuplicateControllerDestroysItsOwnObjectAndLeavesTheFi
     EXPECT_EQ(GameController::Instance(), controller);
     EXPECT_EQ(engine::FindObjectsOfType<GameController>().size(), 1u);
     EXPECT_TRUE(controller->gameObject().activeInHierarchy());
+    // The copy's catalogue went with it; the catalogue still answers for the rest of the run.
+    Step();
+    EXPECT_EQ(GameController::GetAllBuses(), (std::vector<std::string>{"JB-001", "JB-002"}));
+    EXPECT_NE(Database::GetCity("B"), nullptr);
+}
+
+engine::Routine CountFrames(int& frames) {
+    while (true) {
+        ++frames;
+        co_await engine::NextFrame();
+    }
+}
+
+TEST_F(GameControllerTest, ChildSequencesOutliveTheMenuSceneAndStopBySequenceOrByHandle) {
+    int bySequence = 0;
+    int byHandle = 0;
+    int other = 0;
+    engine::Routine sequence = CountFrames(bySequence);
+    const engine::Routine::Handle name = sequence.coroutine();
+    controller->StartChildRoutine(std::move(sequence));
+    const engine::RoutineHandle handle = controller->StartChildRoutine(CountFrames(byHandle));
+    controller->StartChildRoutine(CountFrames(other));
+    engine::SceneManager::LoadScene("TestMain");  // the scene that asked goes; the controller stays
+    Step(3);
+    EXPECT_EQ(bySequence, 4);
+
+    controller->StopChildRoutine(name);
+    controller->StopChildRoutine(handle);
+    controller->StopChildRoutine(name);  // already stopped: nothing
+    Step(3);
+    EXPECT_EQ(bySequence, 4);
+    EXPECT_EQ(byHandle, 4);
+    EXPECT_EQ(other, 7) << "only the named sequences stop";
 }
 
 TEST_F(GameControllerTest, SettingTheCurrentStateAgainDoesNotEnterIt) {
