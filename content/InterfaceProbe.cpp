@@ -143,9 +143,13 @@ std::string InterfaceProbe::ProgressBar(float percent, const std::string& messag
     const float shown = std::clamp(percent, 0.0f, 100.0f);
     const int whole = static_cast<int>(std::floor(shown));
     const int cells = std::min(kBarCells, whole / kBarCells);
-    std::string bar = "[" + std::string(static_cast<std::size_t>(cells), '#') +
-                      std::string(static_cast<std::size_t>(kBarCells - cells), '.') + "] " + std::to_string(whole) +
-                      "%";
+    // Appended piece by piece: g++ 12 warns falsely of overlapping copies on a chain of concatenations.
+    std::string bar = "[";
+    bar.append(static_cast<std::size_t>(cells), '#');
+    bar.append(static_cast<std::size_t>(kBarCells - cells), '.');
+    bar += "] ";
+    bar += std::to_string(whole);
+    bar += '%';
     if (!message.empty()) {
         bar += " " + message;
     }
