@@ -15,6 +15,7 @@ GameObject::GameObject(std::string name, Key) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     static_cast<Component*>(transform_)->gameObject_ = this;
+    static_cast<Component*>(transform_)->type_ = &ComponentTypeOf<Transform>();
     components_.push_back(std::move(transform));
 }
 

@@ -96,11 +96,14 @@ private:
 
 template <class T>
 std::unique_ptr<Component> GameObject::CloneAs(const Component& source) {
+    std::unique_ptr<Component> copy;
     if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_unique<T>(static_cast<const T&>(source));
+        copy = std::make_unique<T>(static_cast<const T&>(source));
     } else {
-        return std::make_unique<T>();
+        copy = std::make_unique<T>();
     }
+    copy->type_ = &ComponentTypeOf<T>();
+    return copy;
 }
 
 template <class T>
@@ -110,6 +113,7 @@ T* GameObject::AddComponent() {
     auto component = std::make_unique<T>();
     T* raw = component.get();
     static_cast<Component*>(raw)->cloner_ = &GameObject::CloneAs<T>;
+    static_cast<Component*>(raw)->type_ = &ComponentTypeOf<T>();
     AttachComponent(std::move(component));
     return raw;
 }
@@ -117,7 +121,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -126,7 +130,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     }
     return found;
 }

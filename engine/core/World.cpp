@@ -18,7 +18,7 @@ std::vector<Ref<Behaviour>> BehavioursInTree(GameObject& root) {
     std::vector<Ref<Behaviour>> found;
     root.ForEachInTree([&found](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) found.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) found.emplace_back(b);
         }
     });
     return found;
@@ -44,11 +44,37 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     return raw;
 }
 
+void World::AddToList(int list, Behaviour& behaviour) {
+    behaviour.listIndex_[list] = static_cast<int>(lists_[list].size());
+    lists_[list].push_back(&behaviour);
+}
+
+void World::RemoveFromList(int list, Behaviour& behaviour) {
+    int& index = behaviour.listIndex_[list];
+    if (index < 0) return;
+    lists_[list][static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    listHoles_[list] = true;
+}
+
+void World::CompactList(int list) {
+    if (!listHoles_[list]) return;
+    auto& items = lists_[list];
+    std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->listIndex_[list] = static_cast<int>(i);
+    listHoles_[list] = false;
+}
+
 void World::OnComponentAdded(Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    auto* b = ComponentCast<Behaviour>(&component);
     if (!b) return;
-    b->worldIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    constexpr unsigned kAllHooks = Behaviour::kFixedUpdate | Behaviour::kUpdate | Behaviour::kLateUpdate;
+    const unsigned hooks = component.type_ ? component.type_->hooks : kAllHooks;
+    AddToList(Behaviour::kAll, *b);
+    AddToList(Behaviour::kUnstarted, *b);
+    if (hooks & Behaviour::kFixedUpdate) AddToList(Behaviour::kFixedList, *b);
+    if (hooks & Behaviour::kUpdate) AddToList(Behaviour::kUpdateList, *b);
+    if (hooks & Behaviour::kLateUpdate) AddToList(Behaviour::kLateList, *b);
     if (building()) {
         b->wakePending_ = true;
         pendingWake_.push_back(b);
@@ -58,11 +84,11 @@ void World::OnComponentAdded(Component& component) {
 }
 
 void World::Forget(Behaviour& behaviour) {
-    if (behaviour.worldIndex_ < 0) return;
-    behaviours_[static_cast<std::size_t>(behaviour.worldIndex_)] = nullptr;
-    behaviour.worldIndex_ = -1;
-    hasHoles_ = true;
-    std::replace(pendingWake_.begin(), pendingWake_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    if (behaviour.listIndex_[Behaviour::kAll] < 0) return;
+    for (int list = 0; list < Behaviour::kListCount; ++list) RemoveFromList(list, behaviour);
+    if (behaviour.wakePending_) {
+        std::replace(pendingWake_.begin(), pendingWake_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    }
     Engine::Current().routines().StopAll(behaviour);
     Engine::Current().routines().CancelInvokes(behaviour);
 }
@@ -142,32 +168,35 @@ void World::RefreshBehaviour(Behaviour& b) {
 void World::StartPending() {
     ++walking_;
     // Behaviours made by a Start are started in this same pass: the bound is re-read.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    auto& unstarted = lists_[Behaviour::kUnstarted];
+    for (std::size_t i = 0; i < unstarted.size(); ++i) {
+        Behaviour* b = unstarted[i];
         if (b && !b->started_ && b->enableDelivered_) {
             b->started_ = true;
+            RemoveFromList(Behaviour::kUnstarted, *b);
             b->Start();
         }
     }
-    --walking_;
+    if (--walking_ == 0) CompactList(Behaviour::kUnstarted);
 }
 
-void World::CallStarted(void (Behaviour::*hook)()) {
+void World::CallStarted(int list, void (Behaviour::*hook)()) {
     ++walking_;
     // Behaviours added during the walk start next frame, so only the ones there now are called.
-    const std::size_t count = behaviours_.size();
+    const auto& items = lists_[list];
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = items[i];
         if (b && b->started_ && b->enableDelivered_) (b->*hook)();
     }
     --walking_;
 }
 
-void World::CallFixedUpdate() { CallStarted(&Behaviour::FixedUpdate); }
+void World::CallFixedUpdate() { CallStarted(Behaviour::kFixedList, &Behaviour::FixedUpdate); }
 
-void World::CallUpdate() { CallStarted(&Behaviour::Update); }
+void World::CallUpdate() { CallStarted(Behaviour::kUpdateList, &Behaviour::Update); }
 
-void World::CallLateUpdate() { CallStarted(&Behaviour::LateUpdate); }
+void World::CallLateUpdate() { CallStarted(Behaviour::kLateList, &Behaviour::LateUpdate); }
 
 void World::QueueDestroy(Object& object) {
     if (object.destroyQueued_) return;
@@ -246,7 +275,7 @@ void World::DestroyComponentNow(Component& component) {
     }
     const Ref<Component> self(&component);
     component.destroyQueued_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         if (b->enableDelivered_) {
             b->enableDelivered_ = false;
             b->OnDisable();
@@ -265,10 +294,8 @@ void World::MoveRootToScene(GameObject& root, Scene& scene) {
 }
 
 void World::Compact() {
-    if (!hasHoles_ || walking_ > 0) return;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
-    hasHoles_ = false;
+    if (walking_ > 0) return;
+    for (int list = 0; list < Behaviour::kListCount; ++list) CompactList(list);
 }
 
 void World::NoteRefCopy(RefBase* ref) {

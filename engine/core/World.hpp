@@ -72,8 +72,11 @@ private:
         std::vector<RefBase*> refs;
     };
 
-    /// Calls hook on every started, enabled behaviour present when the walk begins.
-    void CallStarted(void (Behaviour::*hook)());
+    /// Calls hook on every started, enabled behaviour of the list present when the walk begins.
+    void CallStarted(int list, void (Behaviour::*hook)());
+    void AddToList(int list, Behaviour& behaviour);
+    void RemoveFromList(int list, Behaviour& behaviour);
+    void CompactList(int list);
     void WakePending(std::vector<Behaviour*> pending);
     void DestroyObjectNow(GameObject& object);
     void DestroyComponentNow(Component& component);
@@ -81,12 +84,16 @@ private:
     GameObject* CloneNode(const GameObject& source, Transform* parent, CloneContext& ctx);
     void Compact();
 
-    std::vector<Behaviour*> behaviours_;
+    // Every behaviour in the order it was added (the order of every walk), and the sublists in that
+    // same order: the ones not started yet and the ones whose class overrides a frame hook. A removed
+    // entry leaves a hole until the next compaction.
+    std::vector<Behaviour*> lists_[5];
+    bool listHoles_[5] = {};
+    std::vector<Behaviour*>& behaviours_ = lists_[0];
     std::vector<Behaviour*> pendingWake_;
     std::vector<Scene*> buildScenes_;
     int buildDepth_ = 0;
     int walking_ = 0;
-    bool hasHoles_ = false;
     std::vector<ObjectHandle> destroyQueue_;
     struct Delayed {
         ObjectHandle handle;

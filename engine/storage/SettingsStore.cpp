@@ -67,6 +67,12 @@ bool SettingsStore::Open(const std::filesystem::path& path) {
     }
     // Another process holding the file only delays a frame briefly; the commit is retried next frame.
     sqlite3_busy_timeout(db_, 200);
+    // With a write-ahead log a commit is on its way to disk once the log write returns, so a killed
+    // process still keeps every committed frame; the log is flushed to the disk only at checkpoints,
+    // which keeps a saving frame short. (A power cut may lose the last frames, never corrupt the file.)
+    // A file system without the log's shared memory keeps the rollback journal; both are crash safe.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
     if (!Exec("CREATE TABLE IF NOT EXISTS stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)"))
         return false;
     return LoadAll();

@@ -2,13 +2,12 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
-#include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,9 +72,9 @@ public:
     template <class T>
     static void AddListener(const ListenerIdentity& identity, DelegateEvent<T> listener) {
         CheckMessageClass<T>();
-        auto entry = CopyEntry<T>();
-        entry->items.push_back(Registration<T>{identity, std::move(listener)});
-        Store(typeid(T), std::move(entry));
+        Slot<T>& slot = SlotOf<T>();
+        slot.items.push_back(Registration<T>{identity, std::move(listener), slot.raises, kAlive});
+        ++slot.live;
     }
 
     /// Removes the last registration of `owner->method` for T; nothing happens when there is none.
@@ -89,19 +88,11 @@ public:
     template <class T>
     static void RemoveListener(const ListenerIdentity& identity) {
         CheckMessageClass<T>();
-        const auto* current = Find<T>();
-        if (current == nullptr) {
-            return;
-        }
-        for (std::size_t i = current->items.size(); i-- > 0;) {
-            if (current->items[i].identity == identity) {
-                auto entry = std::make_shared<List<T>>(*current);
-                entry->items.erase(entry->items.begin() + static_cast<std::ptrdiff_t>(i));
-                if (entry->items.empty()) {
-                    Erase(typeid(T));
-                } else {
-                    Store(typeid(T), std::move(entry));
-                }
+        Slot<T>& slot = SlotOf<T>();
+        for (std::size_t i = slot.items.size(); i-- > 0;) {
+            Registration<T>& registration = slot.items[i];
+            if (registration.removedAt == kAlive && registration.identity == identity) {
+                slot.Retire(i);
                 return;
             }
         }
@@ -112,12 +103,19 @@ public:
     template <class T>
     static void TriggerEvent(const T& message) {
         CheckMessageClass<T>();
-        std::shared_ptr<const ListBase> snapshot = FindEntry(typeid(T));
-        if (!snapshot) {
+        Slot<T>& slot = SlotOf<T>();
+        const std::size_t count = slot.items.size();
+        if (count == 0) {
             return;
         }
-        for (const auto& registration : static_cast<const List<T>&>(*snapshot).items) {
-            registration.listener(message);
+        // This raise sees the registrations made before it and not removed before it.
+        const std::uint64_t raise = ++slot.raises;
+        Delivery<T> delivery(slot);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Registration<T>& registration = slot.items[i];
+            if (registration.addedAt < raise && raise <= registration.removedAt) {
+                registration.listener(message);
+            }
         }
     }
 
@@ -127,54 +125,98 @@ public:
     /// Number of registrations for T (0 when T has no entry).
     template <class T>
     static std::size_t ListenerCount() {
-        const auto* current = Find<T>();
-        return current == nullptr ? 0 : current->items.size();
+        return SlotOf<T>().live;
     }
 
     /// Whether T currently has an entry; an entry exists exactly while T has a registration.
     template <class T>
     static bool HasEntry() {
-        return Find<T>() != nullptr;
+        return SlotOf<T>().live != 0;
     }
 
 private:
+    static constexpr std::uint64_t kAlive = ~std::uint64_t{0};
+
+    // A registration is seen by the raises numbered after addedAt and up to removedAt.
     template <class T>
     struct Registration {
         ListenerIdentity identity;
         DelegateEvent<T> listener;
+        std::uint64_t addedAt;
+        std::uint64_t removedAt;
     };
 
-    // Entries are immutable once stored: a change stores a new list, so a raise in progress
-    // keeps walking the list it started with.
-    struct ListBase {
-        virtual ~ListBase() = default;
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+        virtual void RetireAll() = 0;
     };
+
+    // The registrations of one message class. A deque keeps every registration in place while
+    // listeners are added during a delivery; removed ones are erased once no delivery runs.
     template <class T>
-    struct List final : ListBase {
-        std::vector<Registration<T>> items;
+    struct Slot final : SlotBase {
+        std::deque<Registration<T>> items;
+        std::uint64_t raises = 0;
+        std::size_t live = 0;
+        int delivering = 0;
+        bool hasRetired = false;
+
+        void Retire(std::size_t index) {
+            --live;
+            if (delivering == 0) {
+                items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+                return;
+            }
+            items[index].removedAt = raises;
+            hasRetired = true;
+        }
+
+        void RetireAll() override {
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (items[i].removedAt == kAlive) {
+                    Retire(i);
+                }
+            }
+        }
+
+        void EraseRetired() {
+            std::erase_if(items, [](const Registration<T>& r) { return r.removedAt != kAlive; });
+            hasRetired = false;
+        }
     };
 
-    using Delegates = std::unordered_map<std::type_index, std::shared_ptr<const ListBase>>;
+    // Marks a delivery in progress on a slot, also when a listener throws.
+    template <class T>
+    class Delivery {
+    public:
+        explicit Delivery(Slot<T>& slot) : slot_(slot) { ++slot_.delivering; }
+        ~Delivery() {
+            if (--slot_.delivering == 0 && slot_.hasRetired) {
+                slot_.EraseRetired();
+            }
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
 
-    static Delegates& delegates();
-    static std::shared_ptr<const ListBase> FindEntry(std::type_index type);
-    static void Store(std::type_index type, std::shared_ptr<const ListBase> entry);
-    static void Erase(std::type_index type);
+    private:
+        Slot<T>& slot_;
+    };
+
+    static std::vector<SlotBase*>& slots();
+
+    template <class T>
+    static Slot<T>& SlotOf() {
+        // One slot per class, found once; the registry lets RemoveAllListeners reach every slot.
+        static Slot<T>& slot = *[] {
+            static Slot<T> made;
+            slots().push_back(&made);
+            return &made;
+        }();
+        return slot;
+    }
 
     template <class T>
     static void CheckMessageClass() {
         static_assert(std::is_base_of_v<GameEvent, T>, "messages derive from GameEvent");
-    }
-
-    template <class T>
-    static const List<T>* Find() {
-        auto it = delegates().find(typeid(T));
-        return it == delegates().end() ? nullptr : static_cast<const List<T>*>(it->second.get());
-    }
-
-    template <class T>
-    static std::shared_ptr<List<T>> CopyEntry() {
-        const auto* current = Find<T>();
-        return current == nullptr ? std::make_shared<List<T>>() : std::make_shared<List<T>>(*current);
     }
 };
