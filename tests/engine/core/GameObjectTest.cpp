@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "support/EngineFixture.hpp"
@@ -18,6 +21,13 @@ public:
     int value = 0;
 };
 class Other : public Behaviour {};
+class SubMarker final : public Marker {};
+// A lookup by a class that is no component: found through the component that also is one.
+class Hittable {
+public:
+    virtual ~Hittable() = default;
+};
+class Target : public Behaviour, public Hittable {};
 
 class GameObjectTest : public busgame::test::EngineFixture {
 protected:
@@ -165,3 +175,57 @@ TEST_F(GameObjectTest, ObjectsGoToTheActiveSceneAndMoveWithTheirParent) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> Kinds(const std::vector<Component*>& list) {
+    std::vector<std::string> kinds;
+    for (Component* c : list) {
+        if (dynamic_cast<SubMarker*>(c)) kinds.push_back("sub");
+        else if (dynamic_cast<Marker*>(c)) kinds.push_back("marker");
+        else if (dynamic_cast<Other*>(c)) kinds.push_back("other");
+        else if (dynamic_cast<Target*>(c)) kinds.push_back("target");
+        else if (dynamic_cast<Transform*>(c)) kinds.push_back("transform");
+    }
+    return kinds;
+}
+
+template <class T>
+std::vector<Component*> Found(const GameObject& object) {
+    std::vector<Component*> list;
+    for (T* t : object.GetComponents<T>()) list.push_back(dynamic_cast<Component*>(t));
+    return list;
+}
+
+}  // namespace
+
+// Lookups of a base class find the derived components in the order they were added, and each answer
+// stays right when the same classes are asked about again on other objects.
+TEST_F(GameObjectTest, LookupsByBaseClassFindDerivedComponentsInOrder) {
+    GameObject* mixed = GameObject::Create("mixed");
+    mixed->AddComponent<SubMarker>()->value = 1;
+    mixed->AddComponent<Other>();
+    mixed->AddComponent<Marker>()->value = 2;
+    mixed->AddComponent<Target>();
+    GameObject* plain = GameObject::Create("plain");
+    plain->AddComponent<Marker>()->value = 3;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Kinds(Found<Marker>(*mixed)), (std::vector<std::string>{"sub", "marker"}));
+        EXPECT_EQ(Kinds(Found<Behaviour>(*mixed)), (std::vector<std::string>{"sub", "other", "marker", "target"}));
+        EXPECT_EQ(Kinds(Found<Component>(*mixed)),
+                  (std::vector<std::string>{"transform", "sub", "other", "marker", "target"}));
+        EXPECT_EQ(Kinds(Found<Hittable>(*mixed)), (std::vector<std::string>{"target"}));
+        EXPECT_EQ(mixed->GetComponent<Marker>()->value, 1);
+        EXPECT_EQ(plain->GetComponent<Marker>()->value, 3);
+        EXPECT_EQ(plain->GetComponent<SubMarker>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Other>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Hittable>(), nullptr);
+        EXPECT_EQ(plain->GetComponent<Transform>(), &plain->transform());
+    }
+    // A clone's components answer the same lookups.
+    GameObject* clone = Instantiate(*mixed);
+    EXPECT_EQ(Kinds(Found<Marker>(*clone)), (std::vector<std::string>{"sub", "marker"}));
+    EXPECT_EQ(clone->GetComponent<SubMarker>()->value, 1);
+    EXPECT_NE(clone->GetComponent<Hittable>(), nullptr);
+    EXPECT_EQ(clone->GetComponentInChildren<Other>(), clone->GetComponent<Other>());
+}
