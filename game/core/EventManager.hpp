@@ -2,11 +2,11 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -64,19 +64,50 @@ public:
     /// registration. Registering the same listener twice makes it run twice per raise.
     template <class T, class C>
     static void AddListener(std::type_identity_t<C>* owner, void (C::*method)(const T&)) {
-        AddListener<T>(ListenerIdentity::Of(static_cast<const C*>(owner), method),
-                       [owner, method](const T& message) { (owner->*method)(message); });
+        // The identity holds the object and the member function: the call is made from it directly.
+        Add<T>(ListenerIdentity::Of(static_cast<const C*>(owner), method), &CallMember<T, C>, nullptr);
     }
 
     /// Registers a free handler under an explicit identity (tests and tools).
     template <class T>
     static void AddListener(const ListenerIdentity& identity, DelegateEvent<T> listener) {
+        Add<T>(identity, &CallFree<T>, std::move(listener));
+    }
+
+private:
+    template <class T>
+    static void Add(const ListenerIdentity& identity, void (*call)(const ListenerIdentity&, const DelegateEvent<T>&, const T&),
+                    DelegateEvent<T> listener) {
         CheckMessageClass<T>();
-        Slot<T>& slot = SlotOf<T>();
-        slot.items.push_back(Registration<T>{identity, std::move(listener), slot.raises, kAlive});
+        Slot<T>& slot = slot_<T>;
+        if (!slot.known) {
+            slot.known = true;
+            slots().push_back(&slot);
+        }
+        Registration<T> registration{call, identity, slot.raises, kAlive, std::move(listener)};
+        // While a delivery runs the list it walks stays in place; later ones join when it ends.
+        if (slot.delivering > 0) {
+            slot.joining.push_back(std::make_unique<Registration<T>>(std::move(registration)));
+            slot.unsettled = true;
+        } else {
+            slot.items.push_back(std::move(registration));
+        }
         ++slot.live;
     }
 
+    template <class T, class C>
+    static void CallMember(const ListenerIdentity& identity, const DelegateEvent<T>&, const T& message) {
+        void (C::*method)(const T&);
+        std::memcpy(&method, identity.method.data(), sizeof(method));
+        (const_cast<C*>(static_cast<const C*>(identity.object))->*method)(message);
+    }
+
+    template <class T>
+    static void CallFree(const ListenerIdentity&, const DelegateEvent<T>& listener, const T& message) {
+        listener(message);
+    }
+
+public:
     /// Removes the last registration of `owner->method` for T; nothing happens when there is none.
     template <class T, class C>
     static void RemoveListener(std::type_identity_t<C>* owner, void (C::*method)(const T&)) {
@@ -88,14 +119,7 @@ public:
     template <class T>
     static void RemoveListener(const ListenerIdentity& identity) {
         CheckMessageClass<T>();
-        Slot<T>& slot = SlotOf<T>();
-        for (std::size_t i = slot.items.size(); i-- > 0;) {
-            Registration<T>& registration = slot.items[i];
-            if (registration.removedAt == kAlive && registration.identity == identity) {
-                slot.Retire(i);
-                return;
-            }
-        }
+        slot_<T>.RetireLast(identity);
     }
 
     /// Raises `message` as class T: every listener of T, in registration order.
@@ -103,19 +127,20 @@ public:
     template <class T>
     static void TriggerEvent(const T& message) {
         CheckMessageClass<T>();
-        Slot<T>& slot = SlotOf<T>();
+        Slot<T>& slot = slot_<T>;
+        if (slot.delivering > 0) {
+            RaiseNested(slot, message);
+            return;
+        }
+        // Nothing was added or removed since the list settled: it is exactly this raise's list.
         const std::size_t count = slot.items.size();
         if (count == 0) {
             return;
         }
-        // This raise sees the registrations made before it and not removed before it.
-        const std::uint64_t raise = ++slot.raises;
         Delivery<T> delivery(slot);
         for (std::size_t i = 0; i < count; ++i) {
             const Registration<T>& registration = slot.items[i];
-            if (registration.addedAt < raise && raise <= registration.removedAt) {
-                registration.listener(message);
-            }
+            registration.call(registration.identity, registration.listener, message);
         }
     }
 
@@ -125,63 +150,97 @@ public:
     /// Number of registrations for T (0 when T has no entry).
     template <class T>
     static std::size_t ListenerCount() {
-        return SlotOf<T>().live;
+        return slot_<T>.live;
     }
 
     /// Whether T currently has an entry; an entry exists exactly while T has a registration.
     template <class T>
     static bool HasEntry() {
-        return SlotOf<T>().live != 0;
+        return slot_<T>.live != 0;
     }
 
 private:
     static constexpr std::uint64_t kAlive = ~std::uint64_t{0};
 
-    // A registration is seen by the raises numbered after addedAt and up to removedAt.
+    // A registration is seen by the raises numbered after addedAt and up to removedAt (the raises
+    // that start while no delivery runs see every settled registration).
     template <class T>
     struct Registration {
+        void (*call)(const ListenerIdentity&, const DelegateEvent<T>&, const T&);
         ListenerIdentity identity;
-        DelegateEvent<T> listener;
         std::uint64_t addedAt;
         std::uint64_t removedAt;
+        /// A free handler; empty for a member function.
+        DelegateEvent<T> listener;
     };
+
+    template <class T>
+    static void CallIfSeen(const Registration<T>& registration, std::uint64_t raise, const T& message) {
+        if (registration.addedAt < raise && raise <= registration.removedAt) {
+            registration.call(registration.identity, registration.listener, message);
+        }
+    }
 
     struct SlotBase {
         virtual ~SlotBase() = default;
         virtual void RetireAll() = 0;
     };
 
-    // The registrations of one message class. A deque keeps every registration in place while
-    // listeners are added during a delivery; removed ones are erased once no delivery runs.
+    // The registrations of one message class, in registration order. While a delivery runs, `items`
+    // does not move (a listener may be running from it): removals only mark their entry and additions
+    // wait in `joining`, each in place on the heap; both settle when the delivery ends.
     template <class T>
     struct Slot final : SlotBase {
-        std::deque<Registration<T>> items;
+        std::vector<Registration<T>> items;
+        std::vector<std::unique_ptr<Registration<T>>> joining;
         std::uint64_t raises = 0;
         std::size_t live = 0;
         int delivering = 0;
-        bool hasRetired = false;
+        bool unsettled = false;
+        bool known = false;
 
-        void Retire(std::size_t index) {
-            --live;
-            if (delivering == 0) {
-                items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
-                return;
+        void RetireLast(const ListenerIdentity& identity) {
+            for (std::size_t i = joining.size(); i-- > 0;) {
+                if (joining[i]->removedAt == kAlive && joining[i]->identity == identity) {
+                    Retire(joining, i, *joining[i]);
+                    return;
+                }
             }
-            items[index].removedAt = raises;
-            hasRetired = true;
-        }
-
-        void RetireAll() override {
             for (std::size_t i = items.size(); i-- > 0;) {
-                if (items[i].removedAt == kAlive) {
-                    Retire(i);
+                if (items[i].removedAt == kAlive && items[i].identity == identity) {
+                    Retire(items, i, items[i]);
+                    return;
                 }
             }
         }
 
-        void EraseRetired() {
+        template <class List>
+        void Retire(List& list, std::size_t index, Registration<T>& registration) {
+            --live;
+            if (delivering == 0) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+                return;
+            }
+            registration.removedAt = raises;
+            unsettled = true;
+        }
+
+        void RetireAll() override {
+            for (std::size_t i = joining.size(); i-- > 0;) {
+                if (joining[i]->removedAt == kAlive) Retire(joining, i, *joining[i]);
+            }
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (items[i].removedAt == kAlive) Retire(items, i, items[i]);
+            }
+        }
+
+        [[gnu::noinline]] void Settle() {
             std::erase_if(items, [](const Registration<T>& r) { return r.removedAt != kAlive; });
-            hasRetired = false;
+            for (auto& registration : joining) {
+                if (registration->removedAt == kAlive) items.push_back(std::move(*registration));
+            }
+            joining.clear();
+            unsettled = false;
         }
     };
 
@@ -189,31 +248,40 @@ private:
     template <class T>
     class Delivery {
     public:
-        explicit Delivery(Slot<T>& slot) : slot_(slot) { ++slot_.delivering; }
+        explicit Delivery(Slot<T>& slot) : target_(slot) { ++target_.delivering; }
         ~Delivery() {
-            if (--slot_.delivering == 0 && slot_.hasRetired) {
-                slot_.EraseRetired();
+            if (--target_.delivering == 0 && target_.unsettled) {
+                target_.Settle();
             }
         }
         Delivery(const Delivery&) = delete;
         Delivery& operator=(const Delivery&) = delete;
 
     private:
-        Slot<T>& slot_;
+        Slot<T>& target_;
     };
+
+    // A raise inside a delivery sees the registrations made before it and not removed before it:
+    // changes are stamped with the counter, and each such raise moves it on.
+    template <class T>
+    [[gnu::noinline]] static void RaiseNested(Slot<T>& slot, const T& message) {
+        const std::uint64_t raise = ++slot.raises;
+        Delivery<T> delivery(slot);
+        const std::size_t count = slot.items.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            CallIfSeen(slot.items[i], raise, message);
+        }
+        const std::size_t joined = slot.joining.size();
+        for (std::size_t i = 0; i < joined; ++i) {
+            CallIfSeen(*slot.joining[i], raise, message);
+        }
+    }
 
     static std::vector<SlotBase*>& slots();
 
+    // One slot per class, constant-initialised, so a raise reaches it without any lookup.
     template <class T>
-    static Slot<T>& SlotOf() {
-        // One slot per class, found once; the registry lets RemoveAllListeners reach every slot.
-        static Slot<T>& slot = *[] {
-            static Slot<T> made;
-            slots().push_back(&made);
-            return &made;
-        }();
-        return slot;
-    }
+    static inline Slot<T> slot_{};
 
     template <class T>
     static void CheckMessageClass() {
