@@ -10,6 +10,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/SiblingList.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -42,7 +43,8 @@ public:
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
     GameObject* parentObject() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    /// The children in sibling order.
+    const SiblingList& children() const { return children_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Adds a component. On an object active in the hierarchy, Awake and OnEnable run before this returns
@@ -72,6 +74,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Scene;
+    friend class SiblingList;
     struct Key {};
 
 public:
@@ -90,7 +93,9 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    /// Place in the parent's children or the scene's roots.
+    std::size_t siblingPlace_ = 0;
+    SiblingList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -37,7 +37,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
         raw->SetSceneInTree(p.scene_);
-        p.children_.push_back(std::move(object));
+        p.children_.Append(std::move(object));
     } else {
         TargetScene().AddRoot(std::move(object));
     }
@@ -210,14 +210,13 @@ void World::QueueDestroy(Object& object, double atGameTime) {
 }
 
 void World::FlushDestroyQueue(double gameTime) {
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-        if (it->at <= gameTime) {
-            if (Object* o = ObjectRegistry::Resolve(it->handle)) QueueDestroy(*o);
-            it = delayed_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Due entries are queued in the order they were asked for; the rest keep theirs.
+    std::erase_if(delayed_, [this, gameTime](const Delayed& d) {
+        if (d.at > gameTime) return false;
+        if (Object* o = ObjectRegistry::Resolve(d.handle)) QueueDestroy(*o);
+        return true;
+    });
+    BeginRemovals();
     // OnDestroy may queue more; loop until nothing is left. Entries already gone are skipped.
     while (!destroyQueue_.empty()) {
         std::vector<ObjectHandle> batch;
@@ -226,15 +225,58 @@ void World::FlushDestroyQueue(double gameTime) {
             if (Object* o = ObjectRegistry::Resolve(h)) DestroyNow(*o);
         }
     }
+    EndRemovals();
     Compact();
 }
 
 void World::DestroyNow(Object& object) {
+    BeginRemovals();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         DestroyComponentNow(*c);
     }
+    EndRemovals();
+}
+
+void World::DestroyRoots(Scene& scene) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+    BeginRemovals();
+    for (auto& root : roots) {
+        if (GameObject* o = root.get()) DestroyNow(*o);
+    }
+    EndRemovals();
+}
+
+void World::NoteHole(GameObject& parent) {
+    if (removalDepth_ == 0) {
+        parent.children_.Compact();
+    } else if (parent.children_.holes() == 1) {
+        holedParents_.push_back(parent.handle());
+    }
+}
+
+void World::NoteHole(Scene& scene) {
+    if (removalDepth_ == 0) {
+        scene.roots_.Compact();
+    } else if (scene.roots_.holes() == 1) {
+        holedScenes_.push_back(&scene);
+    }
+}
+
+void World::ForgetScene(Scene& scene) { std::erase(holedScenes_, &scene); }
+
+void World::EndRemovals() {
+    assert(removalDepth_ > 0 && "EndRemovals without BeginRemovals");
+    if (--removalDepth_ > 0) return;
+    // Parents freed during the pass no longer resolve.
+    for (ObjectHandle h : holedParents_) {
+        if (Object* o = ObjectRegistry::Resolve(h)) static_cast<GameObject*>(o)->children_.Compact();
+    }
+    for (Scene* scene : holedScenes_) scene->roots_.Compact();
+    holedParents_.clear();
+    holedScenes_.clear();
 }
 
 void World::Retire(Behaviour& b) {

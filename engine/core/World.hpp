@@ -55,6 +55,15 @@ public:
     void FlushDestroyQueue(double gameTime);
     void DestroyNow(Object& object);
 
+    /// Destroys every root object of a scene (with its tree), first to last.
+    void DestroyRoots(Scene& scene);
+    /// An object was taken out of a parent's children or a scene's roots. The list closes the gap at
+    /// once, or when the removal pass in progress (a destroy flush, an unload) is over.
+    void NoteHole(GameObject& parent);
+    void NoteHole(Scene& scene);
+    /// A scene going away has nothing left to close.
+    void ForgetScene(Scene& scene);
+
     /// Moves a root object (with its tree) to another scene.
     void MoveRootToScene(GameObject& root, Scene& scene);
 
@@ -83,6 +92,8 @@ private:
     void Retire(Behaviour& behaviour);
     GameObject* CloneNode(const GameObject& source, Transform* parent, CloneContext& ctx);
     void Compact();
+    void BeginRemovals() { ++removalDepth_; }
+    void EndRemovals();
 
     // Every behaviour in the order it was added (the order of every walk), and the sublists in that
     // same order: the ones not started yet and the ones whose class overrides a frame hook. A removed
@@ -100,6 +111,9 @@ private:
         double at;
     };
     std::vector<Delayed> delayed_;
+    int removalDepth_ = 0;
+    std::vector<ObjectHandle> holedParents_;
+    std::vector<Scene*> holedScenes_;
     static inline CloneContext* cloning_ = nullptr;
 };
 
