@@ -229,3 +229,97 @@ TEST_F(GameObjectTest, LookupsByBaseClassFindDerivedComponentsInOrder) {
     EXPECT_NE(clone->GetComponent<Hittable>(), nullptr);
     EXPECT_EQ(clone->GetComponentInChildren<Other>(), clone->GetComponent<Other>());
 }
+
+namespace {
+
+// On destruction it writes what the siblings look like from inside the destroy pass.
+class SiblingWatcher : public Behaviour {
+public:
+    static inline std::vector<std::string> journal;
+    /// Only destructions inside the test body are written (not the fixture's final teardown).
+    static inline bool watching = false;
+    GameObject* moveFirst = nullptr;
+
+    void OnDestroy() override {
+        if (!watching) return;
+        std::string line = name() + ":";
+        if (GameObject* parent = gameObject().parentObject()) {
+            for (const auto& child : parent->children()) line += " " + child->name();
+            const Transform& p = parent->transform();
+            line += " |" + std::to_string(p.childCount()) + " last " + p.GetChild(p.childCount() - 1)->name();
+            line += " at " + std::to_string(transform().GetSiblingIndex());
+        } else {
+            for (GameObject* root : gameObject().scene()->GetRootGameObjects()) line += " " + root->name();
+            line += " |" + std::to_string(gameObject().scene()->rootCount());
+        }
+        journal.push_back(line);
+        if (moveFirst) moveFirst->transform().SetAsFirstSibling();
+    }
+};
+
+std::vector<std::string> ChildNames(const GameObject& parent) {
+    std::vector<std::string> names;
+    for (const auto& child : parent.children()) names.push_back(child->name());
+    return names;
+}
+
+}  // namespace
+
+// Siblings destroyed in one frame leave the others in order; during the pass the ones already gone
+// are gone from every view of the list, and a reordering made from inside it lands as asked.
+TEST_F(GameObjectTest, SiblingsDestroyedInOneFrameKeepTheOthersInOrder) {
+    SiblingWatcher::journal.clear();
+    SiblingWatcher::watching = true;
+    const std::vector<std::string>& journal = SiblingWatcher::journal;
+    GameObject* parent = GameObject::Create("parent");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 7; ++i) {
+        kids.push_back(GameObject::Create("c" + std::to_string(i), &parent->transform()));
+        kids.back()->AddComponent<SiblingWatcher>();
+    }
+    kids[3]->GetComponent<SiblingWatcher>()->moveFirst = kids[5];
+    for (int i : {1, 3, 6}) Destroy(kids[static_cast<std::size_t>(i)]);
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "c1: c0 c1 c2 c3 c4 c5 c6 |7 last c6 at 1",
+                           "c3: c0 c2 c3 c4 c5 c6 |6 last c6 at 2",
+                           "c6: c5 c0 c2 c4 c6 |5 last c6 at 4",
+                       }));
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"c5", "c0", "c2", "c4"}));
+    EXPECT_EQ(parent->children().size(), 4u);
+    EXPECT_EQ(parent->children().back()->name(), "c4");
+    EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 3);
+    EXPECT_EQ(parent->transform().GetChild(1)->name(), "c0");
+    GameObject* late = GameObject::Create("late", &parent->transform());
+    late->transform().SetSiblingIndex(1);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"c5", "late", "c0", "c2", "c4"}));
+    SiblingWatcher::watching = false;
+    DestroyImmediate(kids[2]);
+    EXPECT_EQ(ChildNames(*parent), (std::vector<std::string>{"c5", "late", "c0", "c4"}));
+    EXPECT_EQ(kids[4]->transform().GetSiblingIndex(), 3);
+}
+
+// Unloading destroys the roots first to last; each sees the ones before it gone.
+TEST_F(GameObjectTest, UnloadingASceneDestroysItsRootsInOrder) {
+    SiblingWatcher::journal.clear();
+    SiblingWatcher::watching = true;
+    const std::vector<std::string>& journal = SiblingWatcher::journal;
+    SceneManager::RegisterScene("Siblings.Full", [](Scene&) {
+        for (int i = 0; i < 4; ++i) GameObject::Create("r" + std::to_string(i))->AddComponent<SiblingWatcher>();
+        GameObject::Create("r1/child", &GameObject::Find("r1")->transform())->AddComponent<SiblingWatcher>();
+    });
+    SceneManager::RegisterScene("Siblings.Empty", [](Scene&) {});
+    SceneManager::LoadScene("Siblings.Full");
+    Step();
+    SceneManager::LoadScene("Siblings.Empty");
+    Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{
+                           "r0: r0 r1 r2 r3 |4",
+                           "r1: r1 r2 r3 |3",
+                           "r1/child: r1/child |1 last r1/child at 0",
+                           "r2: r2 r3 |2",
+                           "r3: r3 |1",
+                       }));
+    EXPECT_EQ(GameObject::Find("r2"), nullptr);
+    SiblingWatcher::watching = false;
+}
