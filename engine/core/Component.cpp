@@ -2,7 +2,9 @@
 
 #include <cassert>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -20,7 +22,9 @@ std::vector<signed char>& GrowCastTable(std::vector<signed char>& table, int id)
     return table;
 }
 
-Component::~Component() = default;
+Component::~Component() {
+    if (typeListIndex_ >= 0 && Engine::HasCurrent()) Engine::Current().world().Unlist(*this);
+}
 
 Transform& Component::transform() const {
     assert(gameObject_ && "component is not attached to an object");

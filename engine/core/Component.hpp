@@ -77,6 +77,8 @@ private:
     GameObject* gameObject_ = nullptr;
     Cloner cloner_ = nullptr;
     const ComponentType* type_ = nullptr;
+    /// Place in the world's list of live components of this class (-1: not listed).
+    int typeListIndex_ = -1;
 };
 
 /// Answers for one looked-up class T, by the id of a component's own class: 0 not asked yet, 1 is a

@@ -76,6 +76,11 @@ void GameObject::SetSceneInTree(Scene* scene) {
     for (const auto& child : children_) child->SetSceneInTree(scene);
 }
 
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), bool includeInactive) {
+    if (!Engine::HasCurrent()) return {};
+    return Engine::Current().world().FindComponents(isA, includeInactive);
+}
+
 std::vector<GameObject*> LoadedRootObjects() {
     std::vector<GameObject*> roots;
     if (!Engine::HasCurrent()) return roots;

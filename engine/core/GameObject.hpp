@@ -163,7 +163,9 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy()) return found;
     ForEachInTree(
         [&found](GameObject& object) {
-            for (T* t : object.GetComponents<T>()) found.push_back(t);
+            for (const auto& c : object.components_) {
+                if (T* t = ComponentCast<T>(c.get())) found.push_back(t);
+            }
         },
         includeInactive);
     return found;
@@ -193,23 +195,29 @@ template <class T> T* Component::GetComponentInParent(bool includeInactive) cons
 /// Every loaded scene's root objects, the persistent scene's last. Used by the object searches.
 std::vector<GameObject*> LoadedRootObjects();
 
-/// First component of type T among the objects of the loaded scenes (active objects only unless
-/// includeInactive), in scene and hierarchy order; nullptr when there is none.
+/// The components that isA accepts among the objects of the loaded scenes, in scene and hierarchy
+/// order, found from the engine's lists of components by class rather than by walking every object.
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), bool includeInactive);
+
 template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* root : LoadedRootObjects()) {
-        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
-    }
-    return nullptr;
+bool IsComponentOf(Component* c) {
+    return ComponentCast<T>(c) != nullptr;
 }
 
+/// Every component of type T among the objects of the loaded scenes (active objects only unless
+/// includeInactive), in scene and hierarchy order.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> all;
-    for (GameObject* root : LoadedRootObjects()) {
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(t);
-    }
+    for (Component* c : FindComponentsInLoadedScenes(&IsComponentOf<T>, includeInactive)) all.push_back(ComponentCast<T>(c));
     return all;
+}
+
+/// The first of FindObjectsOfType, or nullptr when there is none.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    const std::vector<T*> all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 
 }  // namespace engine

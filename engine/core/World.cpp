@@ -41,6 +41,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     } else {
         TargetScene().AddRoot(std::move(object));
     }
+    List(*raw->transform_);
     return raw;
 }
 
@@ -66,6 +67,7 @@ void World::CompactList(int list) {
 }
 
 void World::OnComponentAdded(Component& component) {
+    List(component);
     auto* b = ComponentCast<Behaviour>(&component);
     if (!b) return;
     constexpr unsigned kAllHooks = Behaviour::kFixedUpdate | Behaviour::kUpdate | Behaviour::kLateUpdate;
@@ -385,6 +387,63 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     root->SetName(original.name() + "(Clone)");
     EndBuild();
     return root;
+}
+
+void World::List(Component& component) {
+    if (!component.type_ || component.typeListIndex_ >= 0) return;
+    const auto id = static_cast<std::size_t>(component.type_->id);
+    if (id >= byType_.size()) byType_.resize(id + 1);
+    component.typeListIndex_ = static_cast<int>(byType_[id].size());
+    byType_[id].push_back(&component);
+}
+
+void World::Unlist(Component& component) {
+    auto& list = byType_[static_cast<std::size_t>(component.type_->id)];
+    const auto index = static_cast<std::size_t>(component.typeListIndex_);
+    list[index] = list.back();
+    list[index]->typeListIndex_ = static_cast<int>(index);
+    list.pop_back();
+    component.typeListIndex_ = -1;
+}
+
+namespace {
+
+// Sorts like a depth-first walk of the loaded scenes: scene, then sibling indices from the root (each
+// one up, so that an object's own components, marked 0, come before its children), then component.
+std::vector<std::size_t> WalkKey(const Component& component, std::size_t sceneRank) {
+    std::vector<std::size_t> key;
+    const GameObject& object = component.gameObject();
+    const auto& components = object.components();
+    std::size_t own = 0;
+    while (components[own].get() != &component) ++own;
+    key.push_back(own);
+    key.push_back(0);
+    for (const GameObject* o = &object; o; o = o->parentObject()) key.push_back(o->transform().GetSiblingIndex() + 1u);
+    key.push_back(sceneRank);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+std::vector<Component*> World::FindComponents(bool (*isA)(Component*), bool includeInactive) const {
+    std::vector<Scene*> scenes = Engine::Current().scenes().loaded();
+    scenes.push_back(&Engine::Current().scenes().persistent());
+    std::vector<std::pair<std::vector<std::size_t>, Component*>> found;
+    for (const auto& list : byType_) {
+        if (list.empty() || !isA(list.front())) continue;
+        for (Component* c : list) {
+            const GameObject& object = c->gameObject();
+            const auto scene = std::find(scenes.begin(), scenes.end(), object.scene());
+            if (scene == scenes.end() || (!includeInactive && !object.activeInHierarchy())) continue;
+            found.emplace_back(WalkKey(*c, static_cast<std::size_t>(scene - scenes.begin())), c);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Component*> result;
+    result.reserve(found.size());
+    for (const auto& entry : found) result.push_back(entry.second);
+    return result;
 }
 
 std::size_t World::behaviourCount() const {

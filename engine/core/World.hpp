@@ -75,6 +75,13 @@ public:
 
     std::size_t behaviourCount() const;
 
+    /// Every live component that isA accepts (asked once per component class) on an object of a
+    /// loaded scene (active in the hierarchy unless includeInactive), in scene and hierarchy order.
+    std::vector<Component*> FindComponents(bool (*isA)(Component*), bool includeInactive) const;
+    /// Lists a component under its class; done for every component when it is attached.
+    void List(Component& component);
+    void Unlist(Component& component);
+
 private:
     struct CloneContext {
         std::unordered_map<const Object*, Object*> map;
@@ -112,6 +119,8 @@ private:
     };
     std::vector<Delayed> delayed_;
     int removalDepth_ = 0;
+    // Live components by the id of their class, in no particular order.
+    std::vector<std::vector<Component*>> byType_;
     std::vector<ObjectHandle> holedParents_;
     std::vector<Scene*> holedScenes_;
     static inline CloneContext* cloning_ = nullptr;

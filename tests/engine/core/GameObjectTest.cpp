@@ -323,3 +323,58 @@ TEST_F(GameObjectTest, UnloadingASceneDestroysItsRootsInOrder) {
     EXPECT_EQ(GameObject::Find("r2"), nullptr);
     SiblingWatcher::watching = false;
 }
+
+namespace {
+
+// What a walk of every loaded scene finds, object by object: the order FindObjectsOfType promises.
+template <class T>
+std::vector<T*> WalkLoadedScenes(bool includeInactive) {
+    std::vector<T*> all;
+    for (GameObject* root : LoadedRootObjects()) {
+        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(t);
+    }
+    return all;
+}
+
+}  // namespace
+
+// The scene searches answer in scene and hierarchy order however the objects came to be where they
+// are: made late and moved forward, reparented, moved to the persistent scene, made inactive, removed.
+TEST_F(GameObjectTest, SceneSearchesFollowSceneAndHierarchyOrder) {
+    SceneManager::RegisterScene("Search.Extra", [](Scene&) {
+        GameObject* holder = GameObject::Create("extra");
+        holder->AddComponent<Marker>()->value = 100;
+        GameObject::Create("extra child", &holder->transform())->AddComponent<SubMarker>()->value = 101;
+    });
+    SceneManager::LoadScene("Search.Extra", LoadSceneMode::Additive);
+    Step();
+    GameObject* root = Tree();
+    GameObject* late = GameObject::Create("late");
+    late->AddComponent<SubMarker>()->value = 5;
+    late->AddComponent<Marker>()->value = 6;
+    late->transform().SetAsFirstSibling();
+    GameObject* moved = GameObject::Create("moved");
+    moved->AddComponent<Marker>()->value = 7;
+    moved->transform().SetParent(&root->transform().Find("a")->transform());
+    moved->transform().SetSiblingIndex(0);
+    root->AddComponent<Marker>()->value = 8;
+    GameObject* kept = GameObject::Create("kept");
+    kept->AddComponent<Target>();
+    kept->AddComponent<Marker>()->value = 9;
+    DontDestroyOnLoad(kept);
+    GameObject* gone = GameObject::Create("gone", &root->transform());
+    gone->AddComponent<Marker>()->value = 10;
+    Destroy(gone);
+    Step();
+    root->transform().Find("b")->gameObject().SetActive(false);
+
+    for (const bool includeInactive : {false, true}) {
+        SCOPED_TRACE(includeInactive ? "with inactive" : "active only");
+        EXPECT_EQ(Values(FindObjectsOfType<Marker>(includeInactive)), Values(WalkLoadedScenes<Marker>(includeInactive)));
+        EXPECT_EQ(FindObjectsOfType<Hittable>(includeInactive), WalkLoadedScenes<Hittable>(includeInactive));
+        EXPECT_EQ(FindObjectsOfType<Transform>(includeInactive), WalkLoadedScenes<Transform>(includeInactive));
+        EXPECT_EQ(FindObjectOfType<SubMarker>(includeInactive), WalkLoadedScenes<SubMarker>(includeInactive).front());
+    }
+    EXPECT_EQ(Values(FindObjectsOfType<Marker>()), (std::vector<int>{5, 6, 8, 1, 7, 3, 100, 101, 9}));
+    EXPECT_EQ(FindObjectOfType<Other>(), nullptr);
+}
