@@ -76,9 +76,10 @@ void GameObject::SetSceneInTree(Scene* scene) {
     for (const auto& child : children_) child->SetSceneInTree(scene);
 }
 
-std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), bool includeInactive) {
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), ComponentClassMatch& match,
+                                                     bool includeInactive) {
     if (!Engine::HasCurrent()) return {};
-    return Engine::Current().world().FindComponents(isA, includeInactive);
+    return Engine::Current().world().FindComponents(isA, match, includeInactive);
 }
 
 std::vector<GameObject*> LoadedRootObjects() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -197,7 +198,16 @@ std::vector<GameObject*> LoadedRootObjects();
 
 /// The components that isA accepts among the objects of the loaded scenes, in scene and hierarchy
 /// order, found from the engine's lists of components by class rather than by walking every object.
-std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), bool includeInactive);
+/// Which component classes one looked-up class matches, learnt as the classes show up in a world.
+struct ComponentClassMatch {
+    std::uint64_t world = 0;
+    std::size_t seen = 0;
+    std::vector<std::size_t> matching;
+    std::vector<std::size_t> unknown;
+};
+
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), ComponentClassMatch& match,
+                                                     bool includeInactive);
 
 template <class T>
 bool IsComponentOf(Component* c) {
@@ -208,8 +218,11 @@ bool IsComponentOf(Component* c) {
 /// includeInactive), in scene and hierarchy order.
 template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    static ComponentClassMatch match;
     std::vector<T*> all;
-    for (Component* c : FindComponentsInLoadedScenes(&IsComponentOf<T>, includeInactive)) all.push_back(ComponentCast<T>(c));
+    for (Component* c : FindComponentsInLoadedScenes(&IsComponentOf<T>, match, includeInactive)) {
+        all.push_back(ComponentCast<T>(c));
+    }
     return all;
 }
 

@@ -26,7 +26,10 @@ std::vector<Ref<Behaviour>> BehavioursInTree(GameObject& root) {
 
 }  // namespace
 
-World::World() = default;
+World::World() {
+    static std::uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
+}
 
 World::~World() = default;
 
@@ -393,6 +396,7 @@ void World::List(Component& component) {
     if (!component.type_ || component.typeListIndex_ >= 0) return;
     const auto id = static_cast<std::size_t>(component.type_->id);
     if (id >= byType_.size()) byType_.resize(id + 1);
+    if (byType_[id].empty() && byType_[id].capacity() == 0) listedTypes_.push_back(id);
     component.typeListIndex_ = static_cast<int>(byType_[id].size());
     byType_[id].push_back(&component);
 }
@@ -426,13 +430,23 @@ std::vector<std::size_t> WalkKey(const Component& component, std::size_t sceneRa
 
 }  // namespace
 
-std::vector<Component*> World::FindComponents(bool (*isA)(Component*), bool includeInactive) const {
+std::vector<Component*> World::FindComponents(bool (*isA)(Component*), ComponentClassMatch& match,
+                                              bool includeInactive) const {
+    if (match.world != serial_) match = ComponentClassMatch{serial_};
+    // A class is judged on one of its live components, once.
+    match.unknown.insert(match.unknown.end(), listedTypes_.begin() + static_cast<std::ptrdiff_t>(match.seen),
+                         listedTypes_.end());
+    match.seen = listedTypes_.size();
+    std::erase_if(match.unknown, [&](std::size_t id) {
+        if (byType_[id].empty()) return false;
+        if (isA(byType_[id].front())) match.matching.push_back(id);
+        return true;
+    });
     std::vector<Scene*> scenes = Engine::Current().scenes().loaded();
     scenes.push_back(&Engine::Current().scenes().persistent());
     std::vector<std::pair<std::vector<std::size_t>, Component*>> found;
-    for (const auto& list : byType_) {
-        if (list.empty() || !isA(list.front())) continue;
-        for (Component* c : list) {
+    for (const std::size_t id : match.matching) {
+        for (Component* c : byType_[id]) {
             const GameObject& object = c->gameObject();
             const auto scene = std::find(scenes.begin(), scenes.end(), object.scene());
             if (scene == scenes.end() || (!includeInactive && !object.activeInHierarchy())) continue;

@@ -1,6 +1,7 @@
 // The engine's object bookkeeping: lifecycle calls, waking built trees, activation and destruction.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -17,6 +18,7 @@ class Object;
 class RefBase;
 class Scene;
 class Transform;
+struct ComponentClassMatch;
 
 /// Owned by the Engine. Game code reaches it only through GameObject, Behaviour and the free functions;
 /// the frame loop drives its phases.
@@ -77,7 +79,8 @@ public:
 
     /// Every live component that isA accepts (asked once per component class) on an object of a
     /// loaded scene (active in the hierarchy unless includeInactive), in scene and hierarchy order.
-    std::vector<Component*> FindComponents(bool (*isA)(Component*), bool includeInactive) const;
+    std::vector<Component*> FindComponents(bool (*isA)(Component*), ComponentClassMatch& match,
+                                           bool includeInactive) const;
     /// Lists a component under its class; done for every component when it is attached.
     void List(Component& component);
     void Unlist(Component& component);
@@ -119,8 +122,11 @@ private:
     };
     std::vector<Delayed> delayed_;
     int removalDepth_ = 0;
-    // Live components by the id of their class, in no particular order.
+    // Live components by the id of their class, in no particular order, and the ids that ever had
+    // one, in the order they first did.
     std::vector<std::vector<Component*>> byType_;
+    std::vector<std::size_t> listedTypes_;
+    std::uint64_t serial_;
     std::vector<ObjectHandle> holedParents_;
     std::vector<Scene*> holedScenes_;
     static inline CloneContext* cloning_ = nullptr;
