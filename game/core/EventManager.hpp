@@ -191,13 +191,14 @@ private:
     // wait in `joining`, each in place on the heap; both settle when the delivery ends.
     template <class T>
     struct Slot final : SlotBase {
+        // What a raise reads first, on one cache line with the list.
+        int delivering = 0;
+        bool unsettled = false;
+        bool known = false;
         std::vector<Registration<T>> items;
         std::vector<std::unique_ptr<Registration<T>>> joining;
         std::uint64_t raises = 0;
         std::size_t live = 0;
-        int delivering = 0;
-        bool unsettled = false;
-        bool known = false;
 
         void RetireLast(const ListenerIdentity& identity) {
             for (std::size_t i = joining.size(); i-- > 0;) {
