@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
@@ -55,14 +56,39 @@ public:
     void CancelInvoke();
     bool IsInvoking() const;
 
+    /// Bits of ComponentType::hooks: the frame calls a behaviour class overrides.
+    enum Hook : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
+
 private:
     friend class World;
+    friend class RoutineScheduler;
+    // Live sequences and pending delayed calls hosted here, so that stopping none costs nothing.
+    mutable int liveRoutines_ = 0;
+    mutable int liveInvokes_ = 0;
+    /// Where this behaviour sits in the world's lists (-1: not in it).
+    enum List { kAll, kUnstarted, kFixedList, kUpdateList, kLateList, kListCount };
+    int listIndex_[kListCount] = {-1, -1, -1, -1, -1};
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enableDelivered_ = false;
     bool wakePending_ = false;
-    int worldIndex_ = -1;
+};
+
+// A hook counts as not overridden only when its name in T plainly is Behaviour's own; anything else
+// (an override anywhere between, a hidden or overloaded name) is called as before.
+template <class T>
+concept InheritsFixedUpdate = std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>;
+template <class T>
+concept InheritsUpdate = std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>;
+template <class T>
+concept InheritsLateUpdate = std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>;
+
+template <class T>
+struct ComponentHooks<T, std::enable_if_t<std::is_base_of_v<Behaviour, T>>> {
+    static constexpr unsigned mask = (InheritsFixedUpdate<T> ? 0u : Behaviour::kFixedUpdate) |
+                                     (InheritsUpdate<T> ? 0u : Behaviour::kUpdate) |
+                                     (InheritsLateUpdate<T> ? 0u : Behaviour::kLateUpdate);
 };
 
 }  // namespace engine

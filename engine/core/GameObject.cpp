@@ -15,12 +15,13 @@ GameObject::GameObject(std::string name, Key) {
     auto transform = std::make_unique<Transform>();
     transform_ = transform.get();
     static_cast<Component*>(transform_)->gameObject_ = this;
+    static_cast<Component*>(transform_)->type_ = &ComponentTypeOf<Transform>();
     components_.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() {
     // Children first, then components, so that no component outlives the object it points to.
-    children_.clear();
+    children_.Clear();
     components_.clear();
 }
 
@@ -56,23 +57,29 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
     std::unique_ptr<GameObject> owned;
+    World& world = Engine::Current().world();
     if (parent_) {
-        auto& siblings = parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
-        assert(it != siblings.end() && "hierarchy out of sync");
-        owned = std::move(*it);
-        siblings.erase(it);
+        GameObject& parent = *parent_;
+        owned = parent.children_.Take(*this);
         parent_ = nullptr;
+        world.NoteHole(parent);
     } else {
         assert(scene_ && "a root object must belong to a scene");
         owned = scene_->TakeRoot(this);
+        world.NoteHole(*scene_);
     }
     return owned;
 }
 
 void GameObject::SetSceneInTree(Scene* scene) {
     scene_ = scene;
-    for (auto& child : children_) child->SetSceneInTree(scene);
+    for (const auto& child : children_) child->SetSceneInTree(scene);
+}
+
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), ComponentClassMatch& match,
+                                                     bool includeInactive) {
+    if (!Engine::HasCurrent()) return {};
+    return Engine::Current().world().FindComponents(isA, match, includeInactive);
 }
 
 std::vector<GameObject*> LoadedRootObjects() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/SiblingList.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -42,7 +44,8 @@ public:
     Transform& transform() const { return *transform_; }
     Scene* scene() const { return scene_; }
     GameObject* parentObject() const { return parent_; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+    /// The children in sibling order.
+    const SiblingList& children() const { return children_; }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     /// Adds a component. On an object active in the hierarchy, Awake and OnEnable run before this returns
@@ -72,6 +75,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Scene;
+    friend class SiblingList;
     struct Key {};
 
 public:
@@ -90,17 +94,22 @@ private:
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
-    std::vector<std::unique_ptr<GameObject>> children_;
+    /// Place in the parent's children or the scene's roots.
+    std::size_t siblingPlace_ = 0;
+    SiblingList children_;
     std::vector<std::unique_ptr<Component>> components_;
 };
 
 template <class T>
 std::unique_ptr<Component> GameObject::CloneAs(const Component& source) {
+    std::unique_ptr<Component> copy;
     if constexpr (std::is_copy_constructible_v<T>) {
-        return std::make_unique<T>(static_cast<const T&>(source));
+        copy = std::make_unique<T>(static_cast<const T&>(source));
     } else {
-        return std::make_unique<T>();
+        copy = std::make_unique<T>();
     }
+    copy->type_ = &ComponentTypeOf<T>();
+    return copy;
 }
 
 template <class T>
@@ -110,6 +119,7 @@ T* GameObject::AddComponent() {
     auto component = std::make_unique<T>();
     T* raw = component.get();
     static_cast<Component*>(raw)->cloner_ = &GameObject::CloneAs<T>;
+    static_cast<Component*>(raw)->type_ = &ComponentTypeOf<T>();
     AttachComponent(std::move(component));
     return raw;
 }
@@ -117,7 +127,7 @@ T* GameObject::AddComponent() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     }
     return nullptr;
 }
@@ -126,7 +136,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> found;
     for (const auto& c : components_) {
-        if (auto* t = dynamic_cast<T*>(c.get())) found.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) found.push_back(t);
     }
     return found;
 }
@@ -154,7 +164,9 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !activeInHierarchy()) return found;
     ForEachInTree(
         [&found](GameObject& object) {
-            for (T* t : object.GetComponents<T>()) found.push_back(t);
+            for (const auto& c : object.components_) {
+                if (T* t = ComponentCast<T>(c.get())) found.push_back(t);
+            }
         },
         includeInactive);
     return found;
@@ -184,23 +196,41 @@ template <class T> T* Component::GetComponentInParent(bool includeInactive) cons
 /// Every loaded scene's root objects, the persistent scene's last. Used by the object searches.
 std::vector<GameObject*> LoadedRootObjects();
 
-/// First component of type T among the objects of the loaded scenes (active objects only unless
-/// includeInactive), in scene and hierarchy order; nullptr when there is none.
-template <class T>
-T* FindObjectOfType(bool includeInactive = false) {
-    for (GameObject* root : LoadedRootObjects()) {
-        if (T* found = root->GetComponentInChildren<T>(includeInactive)) return found;
-    }
-    return nullptr;
-}
+/// The components that isA accepts among the objects of the loaded scenes, in scene and hierarchy
+/// order, found from the engine's lists of components by class rather than by walking every object.
+/// Which component classes one looked-up class matches, learnt as the classes show up in a world.
+struct ComponentClassMatch {
+    std::uint64_t world = 0;
+    std::size_t seen = 0;
+    std::vector<std::size_t> matching;
+    std::vector<std::size_t> unknown;
+};
+
+std::vector<Component*> FindComponentsInLoadedScenes(bool (*isA)(Component*), ComponentClassMatch& match,
+                                                     bool includeInactive);
 
 template <class T>
+bool IsComponentOf(Component* c) {
+    return ComponentCast<T>(c) != nullptr;
+}
+
+/// Every component of type T among the objects of the loaded scenes (active objects only unless
+/// includeInactive), in scene and hierarchy order.
+template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    static ComponentClassMatch match;
     std::vector<T*> all;
-    for (GameObject* root : LoadedRootObjects()) {
-        for (T* t : root->GetComponentsInChildren<T>(includeInactive)) all.push_back(t);
+    for (Component* c : FindComponentsInLoadedScenes(&IsComponentOf<T>, match, includeInactive)) {
+        all.push_back(ComponentCast<T>(c));
     }
     return all;
+}
+
+/// The first of FindObjectsOfType, or nullptr when there is none.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    const std::vector<T*> all = FindObjectsOfType<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
 }
 
 }  // namespace engine

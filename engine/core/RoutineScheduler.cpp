@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/core/AsyncOperation.hpp"
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace engine {
@@ -14,6 +15,7 @@ RoutineHandle RoutineScheduler::Start(const Behaviour& host, Routine routine) {
     auto task = std::make_unique<RoutineTask>();
     task->id = ++lastId_;
     task->host = &host;
+    ++host.liveRoutines_;
     Routine::Handle h = routine.Release();
     h.promise().task = task.get();
     task->stack.push_back(h);
@@ -50,23 +52,31 @@ void RoutineScheduler::Finish(RoutineTask& task) {
         task.stack.pop_back();
     }
     task.wait = {};
-    task.stopped = true;
+    MarkStopped(task);
     task.dead = true;
+}
+
+// The host is counted down when its sequence is stopped or ends, while the host still exists.
+void RoutineScheduler::MarkStopped(RoutineTask& task) {
+    if (task.stopped) return;
+    task.stopped = true;
+    --task.host->liveRoutines_;
 }
 
 void RoutineScheduler::Stop(const Behaviour& host, RoutineHandle handle) {
     for (auto& task : tasks_) {
         if (task->id != handle.id || task->host != &host || task->dead) continue;
-        task->stopped = true;
+        MarkStopped(*task);
         if (!task->running) Finish(*task);
         return;
     }
 }
 
 void RoutineScheduler::StopAll(const Behaviour& host) {
+    if (host.liveRoutines_ == 0) return;
     for (auto& task : tasks_) {
         if (task->host != &host || task->dead) continue;
-        task->stopped = true;
+        MarkStopped(*task);
         if (!task->running) Finish(*task);
     }
 }
@@ -134,15 +144,21 @@ void RoutineScheduler::AddInvoke(const Behaviour& host, std::function<void()> fn
                                  bool repeating) {
     const double now = Engine::Current().time().time;
     invokes_.push_back({&host, std::move(fn), now + std::max(0.0f, delay), rate, repeating, false});
+    ++host.liveInvokes_;
 }
 
 void RoutineScheduler::CancelInvokes(const Behaviour& host) {
+    if (host.liveInvokes_ == 0) return;
     for (auto& inv : invokes_) {
-        if (inv.host == &host) inv.dead = true;
+        if (inv.host == &host && !inv.dead) {
+            inv.dead = true;
+            --host.liveInvokes_;
+        }
     }
 }
 
 bool RoutineScheduler::HasInvokes(const Behaviour& host) const {
+    if (host.liveInvokes_ == 0) return false;
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const auto& i) { return i.host == &host && !i.dead; });
 }
 
@@ -157,6 +173,7 @@ void RoutineScheduler::RunInvokes() {
             invokes_[i].due += invokes_[i].rate;
         } else {
             invokes_[i].dead = true;
+            --invokes_[i].host->liveInvokes_;
         }
         fn();
     }

@@ -60,6 +60,7 @@ private:
     template <class Pred> void ResumeWhere(Pred&& due);
     void Drive(RoutineTask& task);
     void Finish(RoutineTask& task);
+    static void MarkStopped(RoutineTask& task);
     bool Due(const RoutineWait& wait) const;
 
     std::vector<std::unique_ptr<RoutineTask>> tasks_;

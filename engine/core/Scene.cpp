@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 
 namespace engine {
 
 Scene::Scene(std::string name, int handle) : name_(std::move(name)), handle_(handle) {}
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    if (Engine::HasCurrent()) Engine::Current().world().ForgetScene(*this);
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
@@ -22,18 +26,15 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object, int index) {
     assert(object && !object->parent_ && "a scene root has no parent");
     object->SetSceneInTree(this);
     if (index < 0 || index >= static_cast<int>(roots_.size())) {
-        roots_.push_back(std::move(object));
+        roots_.Append(std::move(object));
     } else {
-        roots_.insert(roots_.begin() + index, std::move(object));
+        roots_.Insert(static_cast<std::size_t>(index), std::move(object));
     }
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(const GameObject* object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [object](const auto& r) { return r.get() == object; });
-    assert(it != roots_.end() && "object is not a root of this scene");
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    roots_.erase(it);
-    return owned;
+    assert(object->scene_ == this && !object->parent_ && "object is not a root of this scene");
+    return roots_.Take(*object);
 }
 
 }  // namespace engine

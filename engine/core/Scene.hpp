@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SiblingList.hpp"
+
 namespace engine {
 
 class GameObject;
@@ -39,7 +41,7 @@ private:
     std::string name_;
     int handle_;
     bool loaded_ = false;
-    std::vector<std::unique_ptr<GameObject>> roots_;
+    SiblingList roots_;
 };
 
 }  // namespace engine

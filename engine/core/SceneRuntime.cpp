@@ -134,12 +134,7 @@ void SceneRuntime::Activate(const Request& request) {
 }
 
 void SceneRuntime::Unload(Scene& scene) {
-    std::vector<Ref<GameObject>> roots;
-    for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
-    World& world = Engine::Current().world();
-    for (auto& root : roots) {
-        if (GameObject* o = root.get()) world.DestroyNow(*o);
-    }
+    Engine::Current().world().DestroyRoots(scene);
     scene.loaded_ = false;
     if (active_ == &scene) {
         std::vector<Scene*> rest = loaded();
@@ -155,13 +150,7 @@ void SceneRuntime::DestroyAll() {
     World& world = Engine::Current().world();
     std::vector<Scene*> all = loaded();
     all.push_back(persistent_);
-    for (Scene* scene : all) {
-        std::vector<Ref<GameObject>> roots;
-        for (GameObject* root : scene->GetRootGameObjects()) roots.emplace_back(root);
-        for (auto& root : roots) {
-            if (GameObject* o = root.get()) world.DestroyNow(*o);
-        }
-    }
+    for (Scene* scene : all) world.DestroyRoots(*scene);
     scenes_.clear();
     active_ = nullptr;
 }

@@ -133,7 +133,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent) {
         GameObject& p = newParent->gameObject();
         self.parent_ = &p;
-        p.children_.push_back(std::move(owned));
+        p.children_.Append(std::move(owned));
         self.SetSceneInTree(p.scene_);
     } else {
         self.parent_ = nullptr;
@@ -159,7 +159,7 @@ int Transform::childCount() const { return static_cast<int>(gameObject().childre
 Transform* Transform::GetChild(int index) const {
     const auto& children = gameObject().children_;
     assert(index >= 0 && index < static_cast<int>(children.size()) && "GetChild: index out of range");
-    return children[static_cast<std::size_t>(index)]->transform_;
+    return children.At(static_cast<std::size_t>(index))->transform_;
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -183,33 +183,18 @@ Transform* Transform::Find(std::string_view path) const {
 
 int Transform::GetSiblingIndex() const {
     const GameObject& self = gameObject();
-    if (!self.parent_) {
-        const auto& roots = self.scene_->roots_;
-        for (std::size_t i = 0; i < roots.size(); ++i) {
-            if (roots[i].get() == &self) return static_cast<int>(i);
-        }
-        return 0;
-    }
-    const auto& siblings = self.parent_->children_;
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        if (siblings[i].get() == &self) return static_cast<int>(i);
-    }
-    return 0;
+    const SiblingList& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+    return static_cast<int>(list.IndexOf(self));
 }
 
 void Transform::SetSiblingIndex(int index) {
     GameObject& self = gameObject();
-    auto& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
+    SiblingList& list = self.parent_ ? self.parent_->children_ : self.scene_->roots_;
     const int count = static_cast<int>(list.size());
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, count - 1);
     if (from == to) return;
-    auto first = list.begin();
-    if (from < to) {
-        std::rotate(first + from, first + from + 1, first + to + 1);
-    } else {
-        std::rotate(first + to, first + from, first + from + 1);
-    }
+    list.Move(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
 void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }

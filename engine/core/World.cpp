@@ -18,7 +18,7 @@ std::vector<Ref<Behaviour>> BehavioursInTree(GameObject& root) {
     std::vector<Ref<Behaviour>> found;
     root.ForEachInTree([&found](GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) found.emplace_back(b);
+            if (auto* b = ComponentCast<Behaviour>(c.get())) found.emplace_back(b);
         }
     });
     return found;
@@ -26,7 +26,10 @@ std::vector<Ref<Behaviour>> BehavioursInTree(GameObject& root) {
 
 }  // namespace
 
-World::World() = default;
+World::World() {
+    static std::uint64_t lastSerial = 0;
+    serial_ = ++lastSerial;
+}
 
 World::~World() = default;
 
@@ -37,18 +40,46 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         GameObject& p = parent->gameObject();
         raw->parent_ = &p;
         raw->SetSceneInTree(p.scene_);
-        p.children_.push_back(std::move(object));
+        p.children_.Append(std::move(object));
     } else {
         TargetScene().AddRoot(std::move(object));
     }
+    List(*raw->transform_);
     return raw;
 }
 
+void World::AddToList(int list, Behaviour& behaviour) {
+    behaviour.listIndex_[list] = static_cast<int>(lists_[list].size());
+    lists_[list].push_back(&behaviour);
+}
+
+void World::RemoveFromList(int list, Behaviour& behaviour) {
+    int& index = behaviour.listIndex_[list];
+    if (index < 0) return;
+    lists_[list][static_cast<std::size_t>(index)] = nullptr;
+    index = -1;
+    listHoles_[list] = true;
+}
+
+void World::CompactList(int list) {
+    if (!listHoles_[list]) return;
+    auto& items = lists_[list];
+    std::erase(items, nullptr);
+    for (std::size_t i = 0; i < items.size(); ++i) items[i]->listIndex_[list] = static_cast<int>(i);
+    listHoles_[list] = false;
+}
+
 void World::OnComponentAdded(Component& component) {
-    auto* b = dynamic_cast<Behaviour*>(&component);
+    List(component);
+    auto* b = ComponentCast<Behaviour>(&component);
     if (!b) return;
-    b->worldIndex_ = static_cast<int>(behaviours_.size());
-    behaviours_.push_back(b);
+    constexpr unsigned kAllHooks = Behaviour::kFixedUpdate | Behaviour::kUpdate | Behaviour::kLateUpdate;
+    const unsigned hooks = component.type_ ? component.type_->hooks : kAllHooks;
+    AddToList(Behaviour::kAll, *b);
+    AddToList(Behaviour::kUnstarted, *b);
+    if (hooks & Behaviour::kFixedUpdate) AddToList(Behaviour::kFixedList, *b);
+    if (hooks & Behaviour::kUpdate) AddToList(Behaviour::kUpdateList, *b);
+    if (hooks & Behaviour::kLateUpdate) AddToList(Behaviour::kLateList, *b);
     if (building()) {
         b->wakePending_ = true;
         pendingWake_.push_back(b);
@@ -58,11 +89,11 @@ void World::OnComponentAdded(Component& component) {
 }
 
 void World::Forget(Behaviour& behaviour) {
-    if (behaviour.worldIndex_ < 0) return;
-    behaviours_[static_cast<std::size_t>(behaviour.worldIndex_)] = nullptr;
-    behaviour.worldIndex_ = -1;
-    hasHoles_ = true;
-    std::replace(pendingWake_.begin(), pendingWake_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    if (behaviour.listIndex_[Behaviour::kAll] < 0) return;
+    for (int list = 0; list < Behaviour::kListCount; ++list) RemoveFromList(list, behaviour);
+    if (behaviour.wakePending_) {
+        std::replace(pendingWake_.begin(), pendingWake_.end(), &behaviour, static_cast<Behaviour*>(nullptr));
+    }
     Engine::Current().routines().StopAll(behaviour);
     Engine::Current().routines().CancelInvokes(behaviour);
 }
@@ -142,32 +173,35 @@ void World::RefreshBehaviour(Behaviour& b) {
 void World::StartPending() {
     ++walking_;
     // Behaviours made by a Start are started in this same pass: the bound is re-read.
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-        Behaviour* b = behaviours_[i];
+    auto& unstarted = lists_[Behaviour::kUnstarted];
+    for (std::size_t i = 0; i < unstarted.size(); ++i) {
+        Behaviour* b = unstarted[i];
         if (b && !b->started_ && b->enableDelivered_) {
             b->started_ = true;
+            RemoveFromList(Behaviour::kUnstarted, *b);
             b->Start();
         }
     }
-    --walking_;
+    if (--walking_ == 0) CompactList(Behaviour::kUnstarted);
 }
 
-void World::CallStarted(void (Behaviour::*hook)()) {
+void World::CallStarted(int list, void (Behaviour::*hook)()) {
     ++walking_;
     // Behaviours added during the walk start next frame, so only the ones there now are called.
-    const std::size_t count = behaviours_.size();
+    const auto& items = lists_[list];
+    const std::size_t count = items.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = items[i];
         if (b && b->started_ && b->enableDelivered_) (b->*hook)();
     }
     --walking_;
 }
 
-void World::CallFixedUpdate() { CallStarted(&Behaviour::FixedUpdate); }
+void World::CallFixedUpdate() { CallStarted(Behaviour::kFixedList, &Behaviour::FixedUpdate); }
 
-void World::CallUpdate() { CallStarted(&Behaviour::Update); }
+void World::CallUpdate() { CallStarted(Behaviour::kUpdateList, &Behaviour::Update); }
 
-void World::CallLateUpdate() { CallStarted(&Behaviour::LateUpdate); }
+void World::CallLateUpdate() { CallStarted(Behaviour::kLateList, &Behaviour::LateUpdate); }
 
 void World::QueueDestroy(Object& object) {
     if (object.destroyQueued_) return;
@@ -181,14 +215,13 @@ void World::QueueDestroy(Object& object, double atGameTime) {
 }
 
 void World::FlushDestroyQueue(double gameTime) {
-    for (auto it = delayed_.begin(); it != delayed_.end();) {
-        if (it->at <= gameTime) {
-            if (Object* o = ObjectRegistry::Resolve(it->handle)) QueueDestroy(*o);
-            it = delayed_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    // Due entries are queued in the order they were asked for; the rest keep theirs.
+    std::erase_if(delayed_, [this, gameTime](const Delayed& d) {
+        if (d.at > gameTime) return false;
+        if (Object* o = ObjectRegistry::Resolve(d.handle)) QueueDestroy(*o);
+        return true;
+    });
+    BeginRemovals();
     // OnDestroy may queue more; loop until nothing is left. Entries already gone are skipped.
     while (!destroyQueue_.empty()) {
         std::vector<ObjectHandle> batch;
@@ -197,15 +230,58 @@ void World::FlushDestroyQueue(double gameTime) {
             if (Object* o = ObjectRegistry::Resolve(h)) DestroyNow(*o);
         }
     }
+    EndRemovals();
     Compact();
 }
 
 void World::DestroyNow(Object& object) {
+    BeginRemovals();
     if (auto* go = dynamic_cast<GameObject*>(&object)) {
         DestroyObjectNow(*go);
     } else if (auto* c = dynamic_cast<Component*>(&object)) {
         DestroyComponentNow(*c);
     }
+    EndRemovals();
+}
+
+void World::DestroyRoots(Scene& scene) {
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+    BeginRemovals();
+    for (auto& root : roots) {
+        if (GameObject* o = root.get()) DestroyNow(*o);
+    }
+    EndRemovals();
+}
+
+void World::NoteHole(GameObject& parent) {
+    if (removalDepth_ == 0) {
+        parent.children_.Compact();
+    } else if (parent.children_.holes() == 1) {
+        holedParents_.push_back(parent.handle());
+    }
+}
+
+void World::NoteHole(Scene& scene) {
+    if (removalDepth_ == 0) {
+        scene.roots_.Compact();
+    } else if (scene.roots_.holes() == 1) {
+        holedScenes_.push_back(&scene);
+    }
+}
+
+void World::ForgetScene(Scene& scene) { std::erase(holedScenes_, &scene); }
+
+void World::EndRemovals() {
+    assert(removalDepth_ > 0 && "EndRemovals without BeginRemovals");
+    if (--removalDepth_ > 0) return;
+    // Parents freed during the pass no longer resolve.
+    for (ObjectHandle h : holedParents_) {
+        if (Object* o = ObjectRegistry::Resolve(h)) static_cast<GameObject*>(o)->children_.Compact();
+    }
+    for (Scene* scene : holedScenes_) scene->roots_.Compact();
+    holedParents_.clear();
+    holedScenes_.clear();
 }
 
 void World::Retire(Behaviour& b) {
@@ -246,7 +322,7 @@ void World::DestroyComponentNow(Component& component) {
     }
     const Ref<Component> self(&component);
     component.destroyQueued_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* b = ComponentCast<Behaviour>(&component)) {
         if (b->enableDelivered_) {
             b->enableDelivered_ = false;
             b->OnDisable();
@@ -265,10 +341,8 @@ void World::MoveRootToScene(GameObject& root, Scene& scene) {
 }
 
 void World::Compact() {
-    if (!hasHoles_ || walking_ > 0) return;
-    std::erase(behaviours_, nullptr);
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->worldIndex_ = static_cast<int>(i);
-    hasHoles_ = false;
+    if (walking_ > 0) return;
+    for (int list = 0; list < Behaviour::kListCount; ++list) CompactList(list);
 }
 
 void World::NoteRefCopy(RefBase* ref) {
@@ -316,6 +390,74 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
     root->SetName(original.name() + "(Clone)");
     EndBuild();
     return root;
+}
+
+void World::List(Component& component) {
+    if (!component.type_ || component.typeListIndex_ >= 0) return;
+    const auto id = static_cast<std::size_t>(component.type_->id);
+    if (id >= byType_.size()) byType_.resize(id + 1);
+    if (byType_[id].empty() && byType_[id].capacity() == 0) listedTypes_.push_back(id);
+    component.typeListIndex_ = static_cast<int>(byType_[id].size());
+    byType_[id].push_back(&component);
+}
+
+void World::Unlist(Component& component) {
+    auto& list = byType_[static_cast<std::size_t>(component.type_->id)];
+    const auto index = static_cast<std::size_t>(component.typeListIndex_);
+    list[index] = list.back();
+    list[index]->typeListIndex_ = static_cast<int>(index);
+    list.pop_back();
+    component.typeListIndex_ = -1;
+}
+
+namespace {
+
+// Sorts like a depth-first walk of the loaded scenes: scene, then sibling indices from the root (each
+// one up, so that an object's own components, marked 0, come before its children), then component.
+std::vector<std::size_t> WalkKey(const Component& component, std::size_t sceneRank) {
+    std::vector<std::size_t> key;
+    const GameObject& object = component.gameObject();
+    const auto& components = object.components();
+    std::size_t own = 0;
+    while (components[own].get() != &component) ++own;
+    key.push_back(own);
+    key.push_back(0);
+    for (const GameObject* o = &object; o; o = o->parentObject()) key.push_back(o->transform().GetSiblingIndex() + 1u);
+    key.push_back(sceneRank);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+std::vector<Component*> World::FindComponents(bool (*isA)(Component*), ComponentClassMatch& match,
+                                              bool includeInactive) const {
+    if (match.world != serial_) match = ComponentClassMatch{serial_};
+    // A class is judged on one of its live components, once.
+    match.unknown.insert(match.unknown.end(), listedTypes_.begin() + static_cast<std::ptrdiff_t>(match.seen),
+                         listedTypes_.end());
+    match.seen = listedTypes_.size();
+    std::erase_if(match.unknown, [&](std::size_t id) {
+        if (byType_[id].empty()) return false;
+        if (isA(byType_[id].front())) match.matching.push_back(id);
+        return true;
+    });
+    std::vector<Scene*> scenes = Engine::Current().scenes().loaded();
+    scenes.push_back(&Engine::Current().scenes().persistent());
+    std::vector<std::pair<std::vector<std::size_t>, Component*>> found;
+    for (const std::size_t id : match.matching) {
+        for (Component* c : byType_[id]) {
+            const GameObject& object = c->gameObject();
+            const auto scene = std::find(scenes.begin(), scenes.end(), object.scene());
+            if (scene == scenes.end() || (!includeInactive && !object.activeInHierarchy())) continue;
+            found.emplace_back(WalkKey(*c, static_cast<std::size_t>(scene - scenes.begin())), c);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Component*> result;
+    result.reserve(found.size());
+    for (const auto& entry : found) result.push_back(entry.second);
+    return result;
 }
 
 std::size_t World::behaviourCount() const {

@@ -106,6 +106,12 @@ bool SettingsStore::Open(const std::filesystem::path& path, std::chrono::millise
     // Reading the store at start must not give up on a lock another process holds briefly: without
     // its values the game would look like a first start.
     sqlite3_busy_timeout(db_, static_cast<int>(lockWait.count()));
+    // With a write-ahead log a commit is on its way to disk once the log write returns, so a killed
+    // process still keeps every committed frame; the log is flushed to the disk only at checkpoints,
+    // which keeps a saving frame short. (A power cut may lose the last frames, never corrupt the file.)
+    // A file system without the log's shared memory keeps the rollback journal; both are crash safe.
+    Exec("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
     if (!Exec("CREATE TABLE IF NOT EXISTS stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)") ||
         !LoadAll())
         return false;

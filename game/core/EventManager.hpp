@@ -3,12 +3,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <type_traits>
-#include <typeindex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,19 +64,50 @@ public:
     /// registration. Registering the same listener twice makes it run twice per raise.
     template <class T, class C>
     static void AddListener(std::type_identity_t<C>* owner, void (C::*method)(const T&)) {
-        AddListener<T>(ListenerIdentity::Of(static_cast<const C*>(owner), method),
-                       [owner, method](const T& message) { (owner->*method)(message); });
+        // The identity holds the object and the member function: the call is made from it directly.
+        Add<T>(ListenerIdentity::Of(static_cast<const C*>(owner), method), &CallMember<T, C>, nullptr);
     }
 
     /// Registers a free handler under an explicit identity (tests and tools).
     template <class T>
     static void AddListener(const ListenerIdentity& identity, DelegateEvent<T> listener) {
-        CheckMessageClass<T>();
-        auto entry = CopyEntry<T>();
-        entry->items.push_back(Registration<T>{identity, std::move(listener)});
-        Store(typeid(T), std::move(entry));
+        Add<T>(identity, &CallFree<T>, std::move(listener));
     }
 
+private:
+    template <class T>
+    static void Add(const ListenerIdentity& identity, void (*call)(const ListenerIdentity&, const DelegateEvent<T>&, const T&),
+                    DelegateEvent<T> listener) {
+        CheckMessageClass<T>();
+        Slot<T>& slot = slot_<T>;
+        if (!slot.known) {
+            slot.known = true;
+            slots().push_back(&slot);
+        }
+        Registration<T> registration{call, identity, slot.raises, kAlive, std::move(listener)};
+        // While a delivery runs the list it walks stays in place; later ones join when it ends.
+        if (slot.delivering > 0) {
+            slot.joining.push_back(std::make_unique<Registration<T>>(std::move(registration)));
+            slot.unsettled = true;
+        } else {
+            slot.items.push_back(std::move(registration));
+        }
+        ++slot.live;
+    }
+
+    template <class T, class C>
+    static void CallMember(const ListenerIdentity& identity, const DelegateEvent<T>&, const T& message) {
+        void (C::*method)(const T&);
+        std::memcpy(&method, identity.method.data(), sizeof(method));
+        (const_cast<C*>(static_cast<const C*>(identity.object))->*method)(message);
+    }
+
+    template <class T>
+    static void CallFree(const ListenerIdentity&, const DelegateEvent<T>& listener, const T& message) {
+        listener(message);
+    }
+
+public:
     /// Removes the last registration of `owner->method` for T; nothing happens when there is none.
     template <class T, class C>
     static void RemoveListener(std::type_identity_t<C>* owner, void (C::*method)(const T&)) {
@@ -89,22 +119,7 @@ public:
     template <class T>
     static void RemoveListener(const ListenerIdentity& identity) {
         CheckMessageClass<T>();
-        const auto* current = Find<T>();
-        if (current == nullptr) {
-            return;
-        }
-        for (std::size_t i = current->items.size(); i-- > 0;) {
-            if (current->items[i].identity == identity) {
-                auto entry = std::make_shared<List<T>>(*current);
-                entry->items.erase(entry->items.begin() + static_cast<std::ptrdiff_t>(i));
-                if (entry->items.empty()) {
-                    Erase(typeid(T));
-                } else {
-                    Store(typeid(T), std::move(entry));
-                }
-                return;
-            }
-        }
+        slot_<T>.RetireLast(identity);
     }
 
     /// Raises `message` as class T: every listener of T, in registration order.
@@ -112,12 +127,20 @@ public:
     template <class T>
     static void TriggerEvent(const T& message) {
         CheckMessageClass<T>();
-        std::shared_ptr<const ListBase> snapshot = FindEntry(typeid(T));
-        if (!snapshot) {
+        Slot<T>& slot = slot_<T>;
+        if (slot.delivering > 0) {
+            RaiseNested(slot, message);
             return;
         }
-        for (const auto& registration : static_cast<const List<T>&>(*snapshot).items) {
-            registration.listener(message);
+        // Nothing was added or removed since the list settled: it is exactly this raise's list.
+        const std::size_t count = slot.items.size();
+        if (count == 0) {
+            return;
+        }
+        Delivery<T> delivery(slot);
+        for (std::size_t i = 0; i < count; ++i) {
+            const Registration<T>& registration = slot.items[i];
+            registration.call(registration.identity, registration.listener, message);
         }
     }
 
@@ -127,54 +150,142 @@ public:
     /// Number of registrations for T (0 when T has no entry).
     template <class T>
     static std::size_t ListenerCount() {
-        const auto* current = Find<T>();
-        return current == nullptr ? 0 : current->items.size();
+        return slot_<T>.live;
     }
 
     /// Whether T currently has an entry; an entry exists exactly while T has a registration.
     template <class T>
     static bool HasEntry() {
-        return Find<T>() != nullptr;
+        return slot_<T>.live != 0;
     }
 
 private:
+    static constexpr std::uint64_t kAlive = ~std::uint64_t{0};
+
+    // A registration is seen by the raises numbered after addedAt and up to removedAt (the raises
+    // that start while no delivery runs see every settled registration).
     template <class T>
     struct Registration {
+        void (*call)(const ListenerIdentity&, const DelegateEvent<T>&, const T&);
         ListenerIdentity identity;
+        std::uint64_t addedAt;
+        std::uint64_t removedAt;
+        /// A free handler; empty for a member function.
         DelegateEvent<T> listener;
     };
 
-    // Entries are immutable once stored: a change stores a new list, so a raise in progress
-    // keeps walking the list it started with.
-    struct ListBase {
-        virtual ~ListBase() = default;
-    };
     template <class T>
-    struct List final : ListBase {
-        std::vector<Registration<T>> items;
+    static void CallIfSeen(const Registration<T>& registration, std::uint64_t raise, const T& message) {
+        if (registration.addedAt < raise && raise <= registration.removedAt) {
+            registration.call(registration.identity, registration.listener, message);
+        }
+    }
+
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+        virtual void RetireAll() = 0;
     };
 
-    using Delegates = std::unordered_map<std::type_index, std::shared_ptr<const ListBase>>;
+    // The registrations of one message class, in registration order. While a delivery runs, `items`
+    // does not move (a listener may be running from it): removals only mark their entry and additions
+    // wait in `joining`, each in place on the heap; both settle when the delivery ends.
+    template <class T>
+    struct Slot final : SlotBase {
+        // What a raise reads first, on one cache line with the list.
+        int delivering = 0;
+        bool unsettled = false;
+        bool known = false;
+        std::vector<Registration<T>> items;
+        std::vector<std::unique_ptr<Registration<T>>> joining;
+        std::uint64_t raises = 0;
+        std::size_t live = 0;
 
-    static Delegates& delegates();
-    static std::shared_ptr<const ListBase> FindEntry(std::type_index type);
-    static void Store(std::type_index type, std::shared_ptr<const ListBase> entry);
-    static void Erase(std::type_index type);
+        void RetireLast(const ListenerIdentity& identity) {
+            for (std::size_t i = joining.size(); i-- > 0;) {
+                if (joining[i]->removedAt == kAlive && joining[i]->identity == identity) {
+                    Retire(joining, i, *joining[i]);
+                    return;
+                }
+            }
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (items[i].removedAt == kAlive && items[i].identity == identity) {
+                    Retire(items, i, items[i]);
+                    return;
+                }
+            }
+        }
+
+        template <class List>
+        void Retire(List& list, std::size_t index, Registration<T>& registration) {
+            --live;
+            if (delivering == 0) {
+                list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+                return;
+            }
+            registration.removedAt = raises;
+            unsettled = true;
+        }
+
+        void RetireAll() override {
+            for (std::size_t i = joining.size(); i-- > 0;) {
+                if (joining[i]->removedAt == kAlive) Retire(joining, i, *joining[i]);
+            }
+            for (std::size_t i = items.size(); i-- > 0;) {
+                if (items[i].removedAt == kAlive) Retire(items, i, items[i]);
+            }
+        }
+
+        [[gnu::noinline]] void Settle() {
+            std::erase_if(items, [](const Registration<T>& r) { return r.removedAt != kAlive; });
+            for (auto& registration : joining) {
+                if (registration->removedAt == kAlive) items.push_back(std::move(*registration));
+            }
+            joining.clear();
+            unsettled = false;
+        }
+    };
+
+    // Marks a delivery in progress on a slot, also when a listener throws.
+    template <class T>
+    class Delivery {
+    public:
+        explicit Delivery(Slot<T>& slot) : target_(slot) { ++target_.delivering; }
+        ~Delivery() {
+            if (--target_.delivering == 0 && target_.unsettled) {
+                target_.Settle();
+            }
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        Slot<T>& target_;
+    };
+
+    // A raise inside a delivery sees the registrations made before it and not removed before it:
+    // changes are stamped with the counter, and each such raise moves it on.
+    template <class T>
+    [[gnu::noinline]] static void RaiseNested(Slot<T>& slot, const T& message) {
+        const std::uint64_t raise = ++slot.raises;
+        Delivery<T> delivery(slot);
+        const std::size_t count = slot.items.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            CallIfSeen(slot.items[i], raise, message);
+        }
+        const std::size_t joined = slot.joining.size();
+        for (std::size_t i = 0; i < joined; ++i) {
+            CallIfSeen(*slot.joining[i], raise, message);
+        }
+    }
+
+    static std::vector<SlotBase*>& slots();
+
+    // One slot per class, constant-initialised, so a raise reaches it without any lookup.
+    template <class T>
+    static inline Slot<T> slot_{};
 
     template <class T>
     static void CheckMessageClass() {
         static_assert(std::is_base_of_v<GameEvent, T>, "messages derive from GameEvent");
-    }
-
-    template <class T>
-    static const List<T>* Find() {
-        auto it = delegates().find(typeid(T));
-        return it == delegates().end() ? nullptr : static_cast<const List<T>*>(it->second.get());
-    }
-
-    template <class T>
-    static std::shared_ptr<List<T>> CopyEntry() {
-        const auto* current = Find<T>();
-        return current == nullptr ? std::make_shared<List<T>>() : std::make_shared<List<T>>(*current);
     }
 };

@@ -195,3 +195,40 @@ TEST_F(BehaviourTest, ApplicationCallsReachActiveBehavioursOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+class UpdatesItself : public Behaviour {
+public:
+    void Update() override { LifecycleRecorder::journal->push_back(name() + ".Update"); }
+};
+// Takes its Update from the class above.
+class InheritsItsUpdate : public UpdatesItself {};
+class LateOnly : public Behaviour {
+public:
+    void Start() override { LifecycleRecorder::journal->push_back(name() + ".Start"); }
+    void LateUpdate() override { LifecycleRecorder::journal->push_back(name() + ".LateUpdate"); }
+};
+class HidesItsHooks : public Behaviour {
+private:
+    void FixedUpdate() override { LifecycleRecorder::journal->push_back(name() + ".FixedUpdate"); }
+    void Update() override { LifecycleRecorder::journal->push_back(name() + ".Update"); }
+};
+
+}  // namespace
+
+// Each frame call reaches exactly the behaviours whose class (or a base between it and Behaviour)
+// overrides it, in the order they were added, clones included.
+TEST_F(BehaviourTest, FrameCallsReachEveryOverrideInOrderOfAddition) {
+    GameObject::Create("a")->AddComponent<UpdatesItself>();
+    GameObject::Create("b")->AddComponent<LateOnly>();
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<InheritsItsUpdate>();
+    GameObject::Create("d")->AddComponent<HidesItsHooks>();
+    Instantiate(*c)->SetName("e");
+    Step();
+    EXPECT_EQ(Take(), (Journal{"b.Start", "a.Update", "c.Update", "d.Update", "e.Update", "b.LateUpdate"}));
+    c->GetComponent<InheritsItsUpdate>()->SetEnabled(false);
+    Step();  // the first fixed step falls in this frame
+    EXPECT_EQ(Take(), (Journal{"d.FixedUpdate", "a.Update", "d.Update", "e.Update", "b.LateUpdate"}));
+}

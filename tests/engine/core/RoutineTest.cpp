@@ -244,4 +244,33 @@ TEST_F(RoutineTest, DelayedAndRepeatingCallsOnGameTime) {
     EXPECT_FALSE(t->IsInvoking());
 }
 
+// Sequences and delayed calls that ended, were stopped or fired earlier must not hide the ones still
+// pending when the host is destroyed.
+TEST_F(RoutineTest, DestructionEndsWhatIsLeftAfterEarlierStopsEndsAndCalls) {
+    Host* h = MakeHost();
+    RoutineHandle forever = h->StartRoutine(h->Forever("p"));
+    h->StartRoutine(h->FirstSegment());
+    Step();
+    h->StopRoutine(forever);
+    h->StopRoutine(forever);  // twice is harmless
+    h->StartRoutine(h->Forever("q"));
+    int calls = 0;
+    h->Invoke([&calls] { ++calls; }, 0.01f);
+    Step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(h->IsInvoking());
+    h->InvokeRepeating([&calls] { ++calls; }, 0.01f, 0.01f);
+    h->CancelInvoke();
+    h->InvokeRepeating([&calls] { ++calls; }, 0.01f, 0.01f);
+    EXPECT_TRUE(h->IsInvoking());
+    EXPECT_EQ(engine().routines().runningCount(), 1u);
+
+    Destroy(&h->gameObject());
+    Step();
+    const int callsAtDestruction = calls;
+    Step(3);
+    EXPECT_EQ(engine().routines().runningCount(), 0u);
+    EXPECT_EQ(calls, callsAtDestruction);
+}
+
 }  // namespace

@@ -1,7 +1,10 @@
 #include "engine/storage/SettingsStore.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -291,3 +294,49 @@ TEST(SettingsStoreMemoryTest, InMemoryStoreKeepsValuesWithoutAFile) {
 }
 
 }  // namespace
+
+// A child process commits frame after frame (three keys a frame, all set to the frame's number) and
+// reports each finished commit through a pipe; it is killed with SIGKILL in the middle of that work.
+// The file must then hold exactly the last reported frame or the one after it, all three keys alike.
+TEST_F(SettingsStoreTest, AKilledProcessLosesAtMostTheFrameItWasSaving) {
+    const std::filesystem::path folder = folder_ / "data";
+    for (const int reportedBeforeKill : {1, 25, 200}) {
+        std::filesystem::remove_all(folder);
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            auto store = SettingsStore::OpenInFolder(folder);
+            for (int frame = 1;; ++frame) {
+                store->SetInt("frame", frame);
+                store->SetString("text", std::to_string(frame));
+                store->SetFloat("number", static_cast<float>(frame));
+                store->CommitFrame();
+                if (write(pipeFds[1], &frame, sizeof frame) != sizeof frame) _exit(1);
+            }
+        }
+        close(pipeFds[1]);
+        int reported = 0;
+        while (reported < reportedBeforeKill) {
+            ASSERT_EQ(read(pipeFds[0], &reported, sizeof reported), static_cast<ssize_t>(sizeof reported));
+        }
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        // Commits reported after the count was reached still count as done.
+        int last = reported;
+        while (read(pipeFds[0], &last, sizeof last) == static_cast<ssize_t>(sizeof last)) {
+        }
+        close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        auto reopened = SettingsStore::OpenInFolder(folder);
+        ASSERT_TRUE(reopened->IsPersistent());
+        const int stored = reopened->GetInt("frame", -1);
+        EXPECT_TRUE(stored == last || stored == last + 1) << "stored " << stored << ", last reported " << last;
+        EXPECT_EQ(reopened->GetString("text"), std::to_string(stored));
+        EXPECT_EQ(reopened->GetFloat("number"), static_cast<float>(stored));
+    }
+}

@@ -202,3 +202,64 @@ TEST_F(EventManagerTest, RemoveAllListenersForgetsEveryClass) {
 }
 
 }  // namespace
+
+// During the raise of 1 it removes `victim`, registers `late` and raises 2 from inside the delivery.
+class NestedRaiser {
+public:
+    NestedRaiser(Journal& journal, Recorder& victim, Recorder& late) : journal_(journal), victim_(victim), late_(late) {}
+
+    void OnPing(const Ping& e) {
+        journal_.lines.push_back("nested:" + std::to_string(e.value));
+        if (e.value != 1) {
+            return;
+        }
+        EventManager::RemoveListener<Ping>(&victim_, &Recorder::OnPing);
+        EventManager::AddListener<Ping>(&late_, &Recorder::OnPing);
+        EXPECT_EQ(EventManager::ListenerCount<Ping>(), 2u) << "the count follows the changes at once";
+        Ping inner;
+        inner.value = 2;
+        EventManager::TriggerEvent(inner);
+    }
+
+private:
+    Journal& journal_;
+    Recorder& victim_;
+    Recorder& late_;
+};
+
+TEST_F(EventManagerTest, ARaiseInsideADeliverySeesTheChangesMadeBeforeIt) {
+    Recorder victim(journal, "victim");
+    Recorder late(journal, "late");
+    NestedRaiser raiser(journal, victim, late);
+    EventManager::AddListener<Ping>(&raiser, &NestedRaiser::OnPing);
+    EventManager::AddListener<Ping>(&victim, &Recorder::OnPing);
+
+    // The inner raise sees late and not victim; the outer one still ends with the victim it began with.
+    EXPECT_EQ(Raise(1), (Lines{"nested:1", "nested:2", "late:2", "victim:1"}));
+    EXPECT_EQ(Raise(3), (Lines{"nested:3", "late:3"}));
+    EXPECT_EQ(EventManager::ListenerCount<Ping>(), 2u);
+}
+
+TEST_F(EventManagerTest, ListenersRemovedAndReaddedDuringADeliveryRunOnceAfterIt) {
+    Recorder a(journal, "a");
+    Recorder b(journal, "b");
+    int token = 0;
+    bool rewire = true;
+    EventManager::AddListener<Ping>(ListenerIdentity::Of(&token), [&](const Ping&) {
+        if (!rewire) {
+            return;
+        }
+        rewire = false;
+        EventManager::RemoveListener<Ping>(&a, &Recorder::OnPing);
+        EventManager::AddListener<Ping>(&a, &Recorder::OnPing);
+        EventManager::RemoveAllListeners();
+        EXPECT_FALSE(EventManager::HasEntry<Ping>());
+        EventManager::AddListener<Ping>(&b, &Recorder::OnPing);
+    });
+    EventManager::AddListener<Ping>(&a, &Recorder::OnPing);
+
+    // Everything removed mid-delivery still belongs to it; only b, added after the wipe, remains.
+    EXPECT_EQ(Raise(1), (Lines{"a:1"}));
+    EXPECT_EQ(Raise(2), (Lines{"b:2"}));
+    EXPECT_EQ(EventManager::ListenerCount<Ping>(), 1u);
+}
