@@ -262,7 +262,10 @@ TEST_F(SettingsStoreTest, OpeningWaitsForAnotherProgramsLockAndFailsPlainlyWhenI
     }
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // A write-ahead log lets readers past an ordinary write transaction; a connection in exclusive
+    // locking mode keeps everyone out until it closes.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+              SQLITE_OK);
 
     testing::internal::CaptureStderr();
     auto refused = SettingsStore::OpenFile(DbPath(), std::chrono::milliseconds(50));
@@ -275,10 +278,10 @@ TEST_F(SettingsStoreTest, OpeningWaitsForAnotherProgramsLockAndFailsPlainlyWhenI
     std::thread holder([other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(600));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
     });
     auto store = SettingsStore::OpenFile(DbPath());
     holder.join();
-    sqlite3_close(other);
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("cash"), 4200);
 }
