@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/Player.hpp"
 #include "game/route/RouteSceneController.hpp"
+#include "support/SqlFile.hpp"
 #include "tests/content/MenuSceneFixture.hpp"
 
 namespace {
@@ -25,15 +26,8 @@ protected:
     /// Writes rows into the settings file as another program would, then starts the game anew on it.
     void StartOn(const std::string& rows) {
         RestartEngine();  // the run before has written all it had; this one only read the file
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(DbPath().c_str(), &db), SQLITE_OK);
         const std::string sql = "DELETE FROM stored_settings; INSERT INTO stored_settings VALUES " + rows + ";";
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
+        ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), sql), "");
         RestartEngine();
         ASSERT_TRUE(ReachMainMenu());
         Step(5);

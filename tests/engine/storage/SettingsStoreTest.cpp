@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "support/SqlFile.hpp"
+
 using engine::SettingsStore;
 
 namespace {
@@ -50,14 +52,7 @@ protected:
     /// Runs sql on the file through a connection of its own, as another program would write it.
     void Write(const std::string& sql) const {
         std::filesystem::create_directories(DbPath().parent_path());
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
-        const std::string message = error ? error : "";
-        sqlite3_free(error);
-        sqlite3_close(db);
-        ASSERT_EQ(rc, SQLITE_OK) << message;
+        ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), sql), "");
     }
 
     std::filesystem::path folder_;
