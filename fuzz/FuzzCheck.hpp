@@ -1,6 +1,8 @@
 // Property checks of the fuzz targets: a broken property stops the run like a crash, with its message.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,6 +31,18 @@ inline std::string Printable(const std::string& text) {
         }
     }
     return out;
+}
+
+/// Any float of the input's bits, NaNs and infinities included (FuzzedDataProvider gives finite ones only).
+template <class Provider>
+float AnyFloat(Provider& in) {
+    return std::bit_cast<float>(in.template ConsumeIntegral<std::uint32_t>());
+}
+
+/// Any double of the input's bits, NaNs and infinities included.
+template <class Provider>
+double AnyDouble(Provider& in) {
+    return std::bit_cast<double>(in.template ConsumeIntegral<std::uint64_t>());
 }
 
 }  // namespace busgame::fuzz

@@ -28,8 +28,8 @@ FormatArg MakeArg(FuzzedDataProvider& in) {
         case 0: return FormatArg(in.ConsumeBool());
         case 1: return FormatArg(in.ConsumeIntegral<long long>());
         case 2: return FormatArg(in.ConsumeIntegral<unsigned long long>());
-        case 3: return FormatArg(in.ConsumeFloatingPoint<float>());
-        case 4: return FormatArg(in.ConsumeFloatingPoint<double>());
+        case 3: return FormatArg(in.ConsumeBool() ? in.ConsumeFloatingPoint<float>() : busgame::fuzz::AnyFloat(in));
+        case 4: return FormatArg(in.ConsumeBool() ? in.ConsumeFloatingPoint<double>() : busgame::fuzz::AnyDouble(in));
         case 5: return FormatArg(in.ConsumeIntegral<int>());
         default: return FormatArg(in.ConsumeRandomLengthString(16));
     }

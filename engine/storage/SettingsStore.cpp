@@ -1,6 +1,8 @@
 #include "engine/storage/SettingsStore.hpp"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <system_error>
 
 #include <sqlite3.h>
@@ -29,6 +31,24 @@ private:
 const char* KindName(std::size_t index) {
     static constexpr const char* kNames[] = {"int", "float", "string"};
     return kNames[index];
+}
+
+/// An int row's value; an edited file may hold more than an int, which reads as the nearest int.
+int StoredInt(sqlite3_stmt* stmt, int column) {
+    const std::int64_t value = sqlite3_column_int64(stmt, column);
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+/// A float row's value. SQLite keeps a bound NaN as NULL, so NULL reads as NaN again; a double beyond
+/// the float range (only an edited file holds one) reads as the infinity of its sign.
+float StoredFloat(sqlite3_stmt* stmt, int column) {
+    if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    const double value = sqlite3_column_double(stmt, column);
+    if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+    if (value < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 }  // namespace
@@ -85,8 +105,8 @@ bool SettingsStore::LoadAll() {
             return std::string(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(select.get(), column)));
         };
         const std::string key = text(0), kind = text(1);
-        if (kind == "int") values_[key] = sqlite3_column_int(select.get(), 2);
-        else if (kind == "float") values_[key] = static_cast<float>(sqlite3_column_double(select.get(), 2));
+        if (kind == "int") values_[key] = StoredInt(select.get(), 2);
+        else if (kind == "float") values_[key] = StoredFloat(select.get(), 2);
         else if (kind == "string") values_[key] = text(2);
         else std::fprintf(stderr, "StoredSettings: skipping key '%s' of unknown kind '%s'\n", key.c_str(), kind.c_str());
     }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <limits>
 #include <fstream>
 #include <string>
 
@@ -149,6 +152,40 @@ TEST_F(SettingsStoreTest, AnUnopenableFileFallsBackToMemory) {
     store->SetInt("a", 1);
     store->CommitFrame();
     EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+TEST_F(SettingsStoreTest, FloatsBeyondOrdinaryNumbersSurviveReopening) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(), -0.0f};
+    {
+        auto store = SettingsStore::OpenInFolder(folder_ / "data");
+        for (std::size_t i = 0; i < std::size(cases); ++i) store->SetFloat("f" + std::to_string(i), cases[i]);
+    }
+    auto store = SettingsStore::OpenFile(DbPath());
+    EXPECT_TRUE(std::isnan(store->GetFloat("f0", 1.0f)));
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        const float read = store->GetFloat("f" + std::to_string(i), 1.0f);
+        EXPECT_EQ(read, cases[i]) << i;
+        EXPECT_EQ(std::signbit(read), std::signbit(cases[i])) << i;
+    }
+}
+
+TEST_F(SettingsStoreTest, EditedRowsOutsideAKindsRangeReadAsTheNearestValue) {
+    SettingsStore::OpenInFolder(folder_ / "data").reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "INSERT INTO stored_settings VALUES ('huge', 'float', 1e300), ('tiny', 'float', -1e300),"
+                           " ('text', 'float', 'abc'), ('big', 'int', 1e300)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    auto store = SettingsStore::OpenFile(DbPath());
+    EXPECT_EQ(store->GetFloat("huge"), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store->GetFloat("tiny"), -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(store->GetFloat("text", 5.0f), 0.0f);
+    EXPECT_EQ(store->GetInt("big"), std::numeric_limits<int>::max());
 }
 
 TEST(SettingsStoreMemoryTest, InMemoryStoreKeepsValuesWithoutAFile) {
