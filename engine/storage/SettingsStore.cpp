@@ -41,14 +41,10 @@ int StoredInt(sqlite3_stmt* stmt, int column) {
     return static_cast<int>(value);
 }
 
-/// A float row's value. SQLite keeps a bound NaN as NULL, so NULL reads as NaN again; a double beyond
-/// the float range (only an edited file holds one) reads as the infinity of its sign.
+/// A float row's value. SQLite keeps a bound NaN as NULL, so NULL reads as NaN again.
 float StoredFloat(sqlite3_stmt* stmt, int column) {
     if (sqlite3_column_type(stmt, column) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    const double value = sqlite3_column_double(stmt, column);
-    if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-    if (value < std::numeric_limits<float>::lowest()) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    return static_cast<float>(sqlite3_column_double(stmt, column));
 }
 
 }  // namespace
