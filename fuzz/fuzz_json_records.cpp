@@ -21,7 +21,14 @@ using busgame::fuzz::Printable;
 template <class T>
 void UtilityRoundTrip(const std::string& text, const char* name) {
     auto record = engine::JsonUtility::FromJson<T>(text);
-    if (!record) return;  // malformed for this record: the documented answer
+    if (!record) {
+        // Malformed for this record, the documented answer: a record read into stays as it was.
+        T kept{};
+        const std::string before = engine::JsonUtility::ToJson(kept);
+        Check(!engine::JsonUtility::FromJsonOverwrite(text, kept) && engine::JsonUtility::ToJson(kept) == before,
+              "a failed read leaves the record untouched", std::string(name) + ": " + Printable(text));
+        return;
+    }
     const std::string saved = engine::JsonUtility::ToJson(*record);
     auto again = engine::JsonUtility::FromJson<T>(saved);
     Check(again.has_value(), "a saved record loads back", std::string(name) + ": " + Printable(saved));
