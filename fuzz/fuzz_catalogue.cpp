@@ -136,5 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(Saved(*second) == saved, "a saved catalogue loads back equal", Printable(saved));
     CheckBuses(*second);
     CheckCities(*second);
+    // Loading into the catalogue that owns the lookups rebuilds them at once.
+    Check(second->LoadCatalogue(text), "a catalogue that loaded once loads again");
+    CheckBuses(*second);
+    CheckCities(*second);
+    CheckOtherLookups(*second);
     return 0;
 }
