@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string>
+
 #include <unistd.h>
 
 #include "FuzzCheck.hpp"
@@ -113,6 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)quiet;
     const std::string text(reinterpret_cast<const char*>(data), size);
 
+    // Nothing is written to a file; the data path points into the temporary folder all the same.
     engine::Engine::Options options;
     options.storageFolder = storage;
     options.inMemoryStore = true;

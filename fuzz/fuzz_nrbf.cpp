@@ -64,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxExpandedBytes = 4u << 20;
     auto first = NrbfReader::Read(std::span<const std::uint8_t>(data, size), limits);
     if (!first) return 0;  // refused: the documented answer to a malformed stream
+    // The root is written on its own record whatever the stream did with it (a stream may hold its root
+    // inline inside another object), so it reads back as not inline; its flag is no part of the tree.
+    first->valueType = false;
     const auto bytes = NrbfWriter::Write(*first);
     auto second = NrbfReader::Read(bytes, limits);
     Check(second.has_value(), "a stream written from what the reader gave is read back");

@@ -5,8 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 
 #include "FuzzCheck.hpp"
 #include "engine/core/Engine.hpp"
@@ -65,7 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool quiet = (engine::Log::SetSink([](engine::LogLevel, std::string_view) {}), true);
     (void)quiet;
     FuzzedDataProvider in(data, size);
+    // Nothing is written to a file; the data path points into the temporary folder all the same.
+    static const std::filesystem::path storage =
+        std::filesystem::temp_directory_path() / ("busgame-fuzz-player-" + std::to_string(::getpid()));
     engine::Engine::Options options;
+    options.storageFolder = storage;
     options.inMemoryStore = true;
     engine::Engine engine(options);
     StoreAnything(in);
