@@ -153,7 +153,10 @@ void SettingsStore::LoadRow(const std::string& key, const std::string& kind, sql
         }
         if (number) value = *number;
     } else if (kind == "float") {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+        // SQLite keeps a bound NaN as NULL, so a NULL float row reads as the NaN that was written.
+        if (type == SQLITE_NULL) {
+            value = std::numeric_limits<float>::quiet_NaN();
+        } else if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
             value = ClampToFloat(sqlite3_column_double(row, column));
         } else if (type == SQLITE_TEXT) {
             if (auto parsed = ParseNumber(ColumnText(row, column))) value = ClampToFloat(*parsed);

@@ -23,8 +23,8 @@ namespace engine {
 ///
 /// A row whose value does not fit its kind is read leniently: an int row takes a real or a numeric text
 /// rounded and clamped to the int range (never wrapped), a float row a numeric text, clamped to the float
-/// range. A row that still cannot be read (NULL, a text that is no number, an infinite int, an unknown
-/// kind) is kept as an unreadable key: it exists, every Get gives the default, and it stays in the file
+/// range, and a NULL float row the NaN that SQLite stored as NULL. A row that still cannot be read (NULL,
+/// a text that is no number, an infinite int, an unknown kind) is kept as an unreadable key: it exists, every Get gives the default, and it stays in the file
 /// as it is until it is set or deleted.
 class SettingsStore {
 public:

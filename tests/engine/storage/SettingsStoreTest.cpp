@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -197,12 +199,12 @@ TEST_F(SettingsStoreTest, UnreadableRowsExistGiveDefaultsAndStayInTheFileUntilSe
     Write(std::string(kTable) +
           "INSERT INTO stored_settings VALUES"
           "('null','int',NULL),('word','int','lots'),('infinite','int',9e999),('partial','int','12abc'),"
-          "('nullFloat','float',NULL),('wordFloat','float','full'),('nullText','string',NULL),"
+          "('wordFloat','float','full'),('nullText','string',NULL),"
           "('odd','bogus',1),('blob','int',x'00ff');");
     testing::internal::CaptureStderr();
     auto store = SettingsStore::OpenFile(DbPath());
     const std::string log = testing::internal::GetCapturedStderr();
-    for (const char* key : {"null", "word", "infinite", "partial", "nullFloat", "wordFloat", "nullText", "odd", "blob"}) {
+    for (const char* key : {"null", "word", "infinite", "partial", "wordFloat", "nullText", "odd", "blob"}) {
         EXPECT_TRUE(store->HasKey(key)) << key;
         EXPECT_EQ(store->KindOf(key), SettingsStore::Kind::Unreadable) << key;
         EXPECT_EQ(store->GetInt(key, -7), -7) << key;
@@ -279,6 +281,23 @@ TEST_F(SettingsStoreTest, OpeningWaitsForAnotherProgramsLockAndFailsPlainlyWhenI
     holder.join();
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("cash"), 4200);
+}
+
+TEST_F(SettingsStoreTest, FloatsBeyondOrdinaryNumbersSurviveReopening) {
+    const float cases[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(), -0.0f};
+    {
+        auto store = SettingsStore::OpenInFolder(folder_ / "data");
+        for (std::size_t i = 0; i < std::size(cases); ++i) store->SetFloat("f" + std::to_string(i), cases[i]);
+    }
+    auto store = SettingsStore::OpenFile(DbPath());
+    EXPECT_TRUE(std::isnan(store->GetFloat("f0", 1.0f)));
+    for (std::size_t i = 1; i < std::size(cases); ++i) {
+        const float read = store->GetFloat("f" + std::to_string(i), 1.0f);
+        EXPECT_EQ(read, cases[i]) << i;
+        EXPECT_EQ(std::signbit(read), std::signbit(cases[i])) << i;
+    }
 }
 
 TEST(SettingsStoreMemoryTest, InMemoryStoreKeepsValuesWithoutAFile) {
