@@ -98,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     first->SaveToPlayerPref();
     Player* second = NewPlayer();
     const bool reloaded = second->LoadFromPlayerPref();
-    Check(reloaded, "a saved player loads back", what);
+    // A malformed value is kept as stored until the player changes it, so only a whole load must stay whole.
+    Check(!loaded || reloaded, "a player read whole saves and loads back whole", what);
     Check(second->cash == first->cash && second->selectedBusID == first->selectedBusID,
           "a saved player loads back with its money and bus", what);
     Check(Accessories(*second) == Accessories(*first), "a saved player loads back with its accessories", what + "\n" + Accessories(*first) + "\n" +

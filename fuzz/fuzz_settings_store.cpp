@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -64,6 +65,14 @@ void CheckHolds(const SettingsStore& store, const std::string& key, const Value*
           what + " got \"" + Printable(store.GetString(key, textDefault)) + "\"");
 }
 
+// A key the store keeps but cannot read: it exists, and every read gives the caller's default.
+void CheckUnreadable(const SettingsStore& store, const std::string& key, const char* when) {
+    const std::string what = std::string(when) + ": key \"" + Printable(key) + "\"";
+    Check(store.HasKey(key) && store.KindOf(key) == SettingsStore::Kind::Unreadable, "an unreadable row stays a key", what);
+    Check(store.GetInt(key, 7) == 7 && SameBits(store.GetFloat(key, -0.0f), -0.0f) && store.GetString(key, "\x01") == "\x01",
+          "an unreadable row reads as the default", what);
+}
+
 void CheckStore(const SettingsStore& store, const std::map<std::string, Value>& model, const char* when) {
     for (const auto& [key, value] : model) CheckHolds(store, key, &value, when);
 }
@@ -112,26 +121,31 @@ void StoredRows(FuzzedDataProvider& in, const Scratch& scratch) {
     sqlite3_close(db);
 
     std::map<std::string, Value> loaded;
+    std::set<std::string> unreadable;
     {
         auto store = SettingsStore::OpenFile(scratch.file());
         Check(store->IsPersistent(), "a file of well-formed rows opens");
-        // Reading back: each value the store gives under its kind, written again as that kind.
+        // Reading back: each value the store gives under the kind it holds, written again as that kind.
         sqlite3* check = nullptr;
         sqlite3_open(scratch.file().c_str(), &check);
         sqlite3_stmt* select = nullptr;
-        sqlite3_prepare_v2(check, "SELECT key, kind FROM stored_settings", -1, &select, nullptr);
+        sqlite3_prepare_v2(check, "SELECT key FROM stored_settings", -1, &select, nullptr);
         while (sqlite3_step(select) == SQLITE_ROW) {
             const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
             const std::string key(k ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-            const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-            const std::string kindName(kind ? kind : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 1)));
-            if (kindName == "int") loaded[key] = store->GetInt(key, 0);
-            else if (kindName == "float") loaded[key] = store->GetFloat(key, 0.0f);
-            else if (kindName == "string") loaded[key] = store->GetString(key, "");
+            const auto kind = store->KindOf(key);
+            Check(kind.has_value(), "every stored row is a key of the store", Printable(key));
+            switch (*kind) {
+                case SettingsStore::Kind::Int: loaded[key] = store->GetInt(key, 0); break;
+                case SettingsStore::Kind::Float: loaded[key] = store->GetFloat(key, 0.0f); break;
+                case SettingsStore::Kind::String: loaded[key] = store->GetString(key, ""); break;
+                case SettingsStore::Kind::Unreadable: unreadable.insert(key); break;
+            }
         }
         sqlite3_finalize(select);
         sqlite3_close(check);
         CheckStore(*store, loaded, "a stored row");
+        for (const auto& key : unreadable) CheckUnreadable(*store, key, "a stored row");
         for (const auto& [key, value] : loaded) {
             if (const int* i = std::get_if<int>(&value)) store->SetInt(key, *i);
             else if (const float* f = std::get_if<float>(&value)) store->SetFloat(key, *f);
@@ -140,6 +154,8 @@ void StoredRows(FuzzedDataProvider& in, const Scratch& scratch) {
     }
     auto reopened = SettingsStore::OpenFile(scratch.file());
     CheckStore(*reopened, loaded, "a stored row saved again");
+    // What could not be read stays in the file as it was, still unreadable, beside what was saved.
+    for (const auto& key : unreadable) CheckUnreadable(*reopened, key, "an unreadable row after a save");
 }
 
 // Calls of every kind, committed at random points, against a plain map.
