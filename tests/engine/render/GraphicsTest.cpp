@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "RenderSceneFixture.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Routine.hpp"
 
 using namespace engine;
 
@@ -126,6 +128,36 @@ TEST_F(GraphicsTest, ScreenIsDrawnFromTheCamerasWithoutTargetInDepthOrder) {
     EXPECT_GT(g.g, 0.9f);
     EXPECT_LT(g.r, 0.1f);
     EXPECT_TRUE(IsBackground(shot->GetPixel(78, 2)));
+}
+
+/// Takes a picture of the screen at the end of the frame, as a screenshot key would.
+class Shooter : public Behaviour {
+public:
+    std::shared_ptr<Texture2D> picture;
+    Routine Take() {
+        co_await WaitForEndOfFrame();
+        picture = std::make_shared<Texture2D>(Screen::width(), Screen::height(), TextureFormat::RGB24, true);
+        picture->ReadPixels(Rect(0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())), 0, 0);
+        picture->Apply();
+    }
+};
+
+TEST_F(GraphicsTest, ScreenshotAtTheEndOfAFrameShowsThatFrame) {
+    Screen::SetResolution(64, 48, false);
+    MeshRenderer* box = AddBox({0, 0, 5}, "Standard", Color::red());
+    auto* shooter = GameObject::Create("Shooter")->AddComponent<Shooter>();
+    Step();
+    box->transform().SetPositionAndRotation({1.5f, 0, 5}, Quaternion::identity());
+    shooter->StartRoutine(shooter->Take());
+    EXPECT_EQ(shooter->picture, nullptr);
+    Step();
+    ASSERT_NE(shooter->picture, nullptr);
+    Save(*shooter->picture, "screenshot");
+    EXPECT_EQ(shooter->picture->format(), TextureFormat::RGB24);
+    EXPECT_GT(shooter->picture->mipmapCount(), 1);
+    const Vector3 at = camera->WorldToScreenPoint({1.5f, 0, 5});
+    EXPECT_GT(shooter->picture->GetPixel(static_cast<int>(at.x), static_cast<int>(at.y)).r, 0.6f);
+    EXPECT_TRUE(IsBackground(shooter->picture->GetPixel(32, 24))) << "the box moved away from the centre";
 }
 
 TEST_F(GraphicsTest, FramesThatReadNoPixelsDrawNothing) {
