@@ -9,6 +9,17 @@
 
 namespace engine {
 
+Renderer::Renderer(const Renderer& other)
+    : Component(other),
+      lightmapIndex(other.lightmapIndex),
+      lightmapScaleOffset(other.lightmapScaleOffset),
+      shadowCastingMode(other.shadowCastingMode),
+      receiveShadows(other.receiveShadows),
+      enabled_(other.enabled_),
+      materials_(other.materials_),
+      instanced_(other.materials_.size(), false),
+      block_(other.block_) {}
+
 void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
     materials_ = std::move(materials);
     instanced_.assign(materials_.size(), false);

@@ -29,6 +29,11 @@ struct DrawCollector {
 /// gives this renderer its own copies on first use (named "<name> (Instance)") and the same copies after.
 class Renderer : public Component {
 public:
+    Renderer() = default;
+    /// A clone shares the original's materials as its shared ones; its own copies are made on its
+    /// first `materials()`, so changing them never reaches the original.
+    Renderer(const Renderer& other);
+
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled) { enabled_ = enabled; }
 
@@ -75,6 +80,10 @@ private:
 /// The mesh an object shows: `sharedMesh` is the asset; `mesh()` gives this object its own copy.
 class MeshFilter : public Component {
 public:
+    MeshFilter() = default;
+    /// A clone makes its own copy on its first `mesh()`, as the original did.
+    MeshFilter(const MeshFilter& other) : Component(other), sharedMesh(other.sharedMesh) {}
+
     std::shared_ptr<Mesh> sharedMesh;
     std::shared_ptr<Mesh> mesh();
 

@@ -15,12 +15,41 @@ bool FormatHasAlpha(TextureFormat format) {
         case TextureFormat::RGBA32:
         case TextureFormat::ARGB32:
         case TextureFormat::DXT5:
-        case TextureFormat::ETC2_RGBA8: return true;
+        case TextureFormat::ETC2_RGB_A1:
+        case TextureFormat::ETC2_RGBA8:
+        case TextureFormat::PVRTC_RGBA4: return true;
         default: return false;
     }
 }
 
-Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : format_(format) {
+namespace {
+
+const std::vector<TextureFormat> kDefaultFormats{TextureFormat::Alpha8, TextureFormat::RGB24,  TextureFormat::RGBA32,
+                                                 TextureFormat::ARGB32, TextureFormat::RGB565, TextureFormat::DXT1,
+                                                 TextureFormat::DXT5};
+
+std::vector<TextureFormat>& supportedFormats() {
+    static std::vector<TextureFormat> formats = kDefaultFormats;
+    return formats;
+}
+
+}  // namespace
+
+bool Texture2D::SupportsFormat(TextureFormat format) {
+    const auto& all = supportedFormats();
+    return std::find(all.begin(), all.end(), format) != all.end();
+}
+
+void Texture2D::SetSupportedFormats(std::vector<TextureFormat> formats) { supportedFormats() = std::move(formats); }
+
+void Texture2D::ResetSupportedFormats() { supportedFormats() = kDefaultFormats; }
+
+TextureFormat Texture2D::Obtainable(TextureFormat asked) {
+    if (SupportsFormat(asked)) return asked;
+    return FormatHasAlpha(asked) ? TextureFormat::RGBA32 : TextureFormat::RGB24;
+}
+
+Texture2D::Texture2D(int width, int height, TextureFormat format, bool mipChain) : format_(Obtainable(format)) {
     if (width < 1 || height < 1 || width > kMaxSize || height > kMaxSize) {
         Log::Error("Texture2D of " + std::to_string(width) + " x " + std::to_string(height) +
                    " is not a size the engine makes; made 1 x 1");
@@ -177,7 +206,7 @@ bool Texture2D::Reinitialize(int width, int height, TextureFormat format, bool m
                    std::to_string(height));
         return false;
     }
-    format_ = format;
+    format_ = Obtainable(format);
     Allocate(width, height, mipChain);
     return true;
 }

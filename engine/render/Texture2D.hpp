@@ -12,7 +12,9 @@
 
 namespace engine {
 
-enum class TextureFormat { Alpha8, RGB24, RGBA32, ARGB32, RGB565, DXT1, DXT5, ETC_RGB4, ETC2_RGBA8 };
+enum class TextureFormat {
+    Alpha8, RGB24, RGBA32, ARGB32, RGB565, DXT1, DXT5, ETC_RGB4, ETC2_RGB_A1, ETC2_RGBA8, PVRTC_RGB4, PVRTC_RGBA4
+};
 
 /// True for the formats that keep an alpha channel.
 bool FormatHasAlpha(TextureFormat format);
@@ -24,7 +26,14 @@ class Texture2D : public Texture {
 public:
     Texture2D(int width, int height, TextureFormat format = TextureFormat::RGBA32, bool mipChain = true);
 
+    /// The format the texture got: the one asked for when the device supports it, else RGBA32 or RGB24
+    /// by whether the asked format has alpha.
     TextureFormat format() const { return format_; }
+
+    /// The device's table of formats (by default the uncompressed ones and DXT1/DXT5).
+    static bool SupportsFormat(TextureFormat format);
+    static void SetSupportedFormats(std::vector<TextureFormat> formats);
+    static void ResetSupportedFormats();
     int mipmapCount() const { return static_cast<int>(mips_.size()); }
     bool isReadable() const { return readable_; }
 
@@ -65,6 +74,7 @@ public:
     int mipHeight(int mip) const;
 
 private:
+    static TextureFormat Obtainable(TextureFormat asked);
     bool CheckReadable() const;
     bool InMip(int mip) const;
     void Allocate(int width, int height, bool mipChain);

@@ -160,6 +160,21 @@ TEST_F(GraphicsTest, ScreenshotAtTheEndOfAFrameShowsThatFrame) {
     EXPECT_TRUE(IsBackground(shooter->picture->GetPixel(32, 24))) << "the box moved away from the centre";
 }
 
+TEST_F(GraphicsTest, ANewMeshInAGoneMeshsSlotIsDrawnAsItself) {
+    MeshRenderer* box = AddBox({0, 0, 5}, "Unlit/Color", Color::red());
+    auto* filter = box->GetComponent<MeshFilter>();
+    filter->sharedMesh = Mesh::Box({3, 3, 3});
+    EXPECT_GT(Snapshot()->GetPixel(10, 32).r, 0.9f) << "the wide box reaches the left of the picture";
+    const RenderResourceId old = filter->sharedMesh->id();
+    filter->sharedMesh.reset();
+    auto small = Mesh::Box({0.2f, 0.2f, 0.2f});
+    ASSERT_EQ(small->id().slot, old.slot) << "the freed slot is reused";
+    filter->sharedMesh = small;
+    auto shot = Snapshot();
+    EXPECT_GT(shot->GetPixel(32, 32).r, 0.9f);
+    EXPECT_TRUE(IsBackground(shot->GetPixel(10, 32))) << "not the old mesh's vertices";
+}
+
 TEST_F(GraphicsTest, FramesThatReadNoPixelsDrawNothing) {
     AddBox({0, 0, 5}, "Standard", Color::red());
     const long before = Graphics::framesDrawn();

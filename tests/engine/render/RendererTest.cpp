@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RenderSceneFixture.hpp"
+#include "engine/core/ObjectTemplate.hpp"
 
 using namespace engine;
 
@@ -42,6 +43,19 @@ TEST_F(RendererTest, MaterialsGivesOwnCopiesOnceAndLeavesTheSharedOnesAlone) {
     EXPECT_EQ(frame.items[0].color, Color::green());
     EXPECT_EQ(frame.items[1].color, Color::red());
     EXPECT_EQ(frame.lightCount, 1u);
+}
+
+TEST_F(RendererTest, CloneMakesItsOwnMaterialCopiesAndMeshCopy) {
+    MeshRenderer* original = AddBox({0, 0, 5}, "Standard", Color::red());
+    original->material()->SetColor("_Color", Color::green());
+    original->GetComponent<MeshFilter>()->mesh()->name = "Bent";
+    original->lightmapIndex = 2;
+    auto* clone = Instantiate(original->gameObject())->GetComponent<MeshRenderer>();
+    EXPECT_EQ(clone->lightmapIndex, 2);
+    EXPECT_EQ(clone->sharedMaterial(), original->sharedMaterial());
+    clone->material()->SetColor("_Color", Color::blue());
+    EXPECT_EQ(original->material()->color(), Color::green());
+    EXPECT_NE(clone->GetComponent<MeshFilter>()->mesh(), original->GetComponent<MeshFilter>()->mesh());
 }
 
 TEST_F(RendererTest, SubMeshesTakeTheirMaterialsAndCullingMaskAndActivityFilter) {

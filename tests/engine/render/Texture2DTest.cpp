@@ -165,6 +165,17 @@ TEST_F(Texture2DTest, GoneTextureIdTestsInvalidAndItsSlotGetsANewGeneration) {
     EXPECT_FALSE(RenderResource::IsValid(RenderResourceId{}));
 }
 
+TEST_F(Texture2DTest, UnsupportedFormatsFallBackByAlphaAndTheTableIsConfigurable) {
+    EXPECT_EQ(Texture2D(2, 2, TextureFormat::ETC2_RGBA8, false).format(), TextureFormat::RGBA32);
+    EXPECT_EQ(Texture2D(2, 2, TextureFormat::ETC_RGB4, false).format(), TextureFormat::RGB24);
+    EXPECT_EQ(Texture2D(2, 2, TextureFormat::ARGB32, false).format(), TextureFormat::ARGB32);
+    Texture2D::SetSupportedFormats({TextureFormat::ETC_RGB4, TextureFormat::RGBA32});
+    EXPECT_EQ(Texture2D(2, 2, TextureFormat::ETC_RGB4, false).format(), TextureFormat::ETC_RGB4);
+    EXPECT_EQ(Texture2D(2, 2, TextureFormat::ARGB32, false).format(), TextureFormat::RGBA32);
+    Texture2D::ResetSupportedFormats();
+    EXPECT_TRUE(Texture2D::SupportsFormat(TextureFormat::ARGB32));
+}
+
 TEST_F(Texture2DTest, WhiteTextureIsWhite) {
     const auto white = Texture2D::whiteTexture();
     EXPECT_EQ(white, Texture2D::whiteTexture());
