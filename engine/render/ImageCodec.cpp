@@ -10,8 +10,8 @@
 namespace engine {
 
 std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, int maxSide, std::string* error) {
-    auto fail = [&](std::string why) -> std::optional<DecodedImage> {
-        if (error) *error = std::move(why);
+    auto fail = [&](const char* why) -> std::optional<DecodedImage> {
+        if (error) *error = why && *why ? why : "damaged image data";
         return std::nullopt;
     };
     if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("no image data");
@@ -24,8 +24,9 @@ std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, int
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return fail(stbi_failure_reason());
     if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
-        return fail("image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds " +
-                    std::to_string(maxSide) + " pixels per side");
+        const std::string why = "image of " + std::to_string(w) + " x " + std::to_string(h) + " exceeds " +
+                                std::to_string(maxSide) + " pixels per side";
+        return fail(why.c_str());
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load_from_memory(data, length, &w, &h, &channels, 4),
                                                       stbi_image_free);

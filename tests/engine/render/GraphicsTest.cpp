@@ -45,6 +45,35 @@ TEST_F(GraphicsTest, LightOffLeavesOnlyTheAmbientShareAndEmissionAddsItsColour) 
     EXPECT_GT(glowing.g, 0.9f);
 }
 
+TEST_F(GraphicsTest, PointAndSpotLightsReachAsFarAsTheirRangeAndCone) {
+    AddBox({0, 0, 5}, "Standard", Color::white());
+    light->SetEnabled(false);
+    const float ambient = Snapshot()->GetPixel(32, 32).r;
+    auto* lamp = GameObject::Create("Lamp")->AddComponent<Light>();
+    struct Case {
+        const char* what;
+        LightType type;
+        float range;
+        Vector3 euler;
+        bool lit;
+    };
+    const Case cases[] = {
+        {"point in range", LightType::Point, 8, {0, 0, 0}, true},
+        {"point out of range", LightType::Point, 2, {0, 0, 0}, false},
+        {"spot towards the box", LightType::Spot, 8, {0, 0, 0}, true},
+        {"spot turned away", LightType::Spot, 8, {0, 180, 0}, false},
+    };
+    for (const Case& c : cases) {
+        lamp->type = c.type;
+        lamp->range = c.range;
+        lamp->intensity = 3;
+        lamp->transform().SetPositionAndRotation({0, 0, 2}, Quaternion::Euler(c.euler));
+        const float r = Snapshot()->GetPixel(32, 32).r;
+        if (c.lit) EXPECT_GT(r, ambient + 0.3f) << c.what;
+        else EXPECT_NEAR(r, ambient, 0.02f) << c.what;
+    }
+}
+
 TEST_F(GraphicsTest, StrobeShowsTheAnimationTextureRowOfItsPhase) {
     MeshRenderer* box = AddBox({0, 0, 5}, "Custom/Strobe", Color::black());
     auto anim = std::make_shared<Texture2D>(1, 2, TextureFormat::RGBA32, false);

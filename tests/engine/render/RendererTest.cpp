@@ -146,6 +146,19 @@ TEST_F(RendererTest, MaterialPropertiesKeywordsAndShaderLookup) {
     EXPECT_TRUE(log.Contains("Shader 'No/Such' not found"));
 }
 
+TEST_F(RendererTest, RenderTextureRecordsMaterialPassesWithTheValuesOfTheirTime) {
+    RenderTexture target(256, 256);
+    auto rain = Material::FromShaderName("Custom/WindscreenRain");
+    rain->SetFloat("_DryForce", 0.25f);
+    target.DrawMaterial(*rain, 1);
+    rain->SetFloat("_DryForce", 0.75f);
+    ASSERT_EQ(target.materialPasses().size(), 1u);
+    EXPECT_EQ(target.materialPasses()[0].pass, 1);
+    EXPECT_FLOAT_EQ(target.materialPasses()[0].material.GetFloat("_DryForce"), 0.25f);
+    target.Clear(Color::red());
+    EXPECT_EQ(target.storage()[0], (Color32{255, 0, 0, 255}));
+}
+
 TEST_F(RendererTest, SpriteAndLineRenderersDrawWhatTheyHold) {
     auto* spriteObject = GameObject::Create("Sprite");
     auto* sprite = spriteObject->AddComponent<SpriteRenderer>();

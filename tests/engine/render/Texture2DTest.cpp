@@ -132,6 +132,8 @@ TEST_F(Texture2DTest, DamagedOrOversizedImagesLeaveTheTextureAsItWas) {
         {"png claiming 100000 x 100000", PngHeader(100000, 100000)},
         {"png claiming 9000 x 1", PngHeader(9000, 1)},
         {"png claiming 0 x 0", PngHeader(0, 0)},
+        {"jpeg claiming 65535 x 65535", {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0x03, 1, 0x22,
+                                         0, 2, 0x11, 1, 3, 0x11, 1}},
     };
     for (const Case& c : cases) {
         Texture2D tex(3, 3, TextureFormat::RGBA32, false);
@@ -140,7 +142,9 @@ TEST_F(Texture2DTest, DamagedOrOversizedImagesLeaveTheTextureAsItWas) {
         EXPECT_EQ(tex.width(), 3) << c.what;
         EXPECT_EQ(tex.GetPixel(1, 1), Color::green()) << c.what;
     }
-    EXPECT_TRUE(log.Contains("exceeds 8192 pixels per side"));
+    EXPECT_TRUE(log.Contains("image of 9000 x 1 exceeds 8192 pixels per side"));
+    EXPECT_TRUE(log.Contains("image of 65535 x 65535 exceeds 8192 pixels per side"));
+    for (const auto& line : log.texts()) EXPECT_NE(line.back(), ' ') << "every refusal says why: " << line;
 }
 
 TEST_F(Texture2DTest, ImpossibleSizesAreRefused) {
