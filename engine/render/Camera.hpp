@@ -15,6 +15,8 @@ namespace engine {
 class RenderTexture;
 struct DrawFrame;
 
+/// There is no sky: Skybox clears to the background colour as SolidColor does; Depth and Nothing keep
+/// what the target holds.
 enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 /// A camera looks down its transform's forward. Viewport points run from (0, 0) bottom-left to (1, 1)

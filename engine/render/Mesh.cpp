@@ -9,10 +9,20 @@ namespace engine {
 
 bool Mesh::StreamFits(std::size_t size) const { return size == 0 || size == vertices_.size(); }
 
-void Mesh::SetVertices(std::vector<Vector3> v) {
+bool Mesh::SetVertices(std::vector<Vector3> v) {
+    for (const auto& s : subMeshes_) {
+        for (int i : s) {
+            if (static_cast<std::size_t>(i) >= v.size()) {
+                Log::Error("Mesh '" + name + "': " + std::to_string(v.size()) +
+                           " vertices are too few for its triangles (index " + std::to_string(i) + ")");
+                return false;
+            }
+        }
+    }
     vertices_ = std::move(v);
     RecalculateBounds();
     Touch();
+    return true;
 }
 
 void Mesh::SetNormals(std::vector<Vector3> n) {

@@ -25,7 +25,9 @@ public:
     const std::vector<Color>& colors() const { return colors_; }
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
 
-    void SetVertices(std::vector<Vector3> v);
+    /// Refused with an error (false) when the triangles still point past the new vertex count; set the
+    /// triangles first, or Clear, to shrink a mesh.
+    bool SetVertices(std::vector<Vector3> v);
     void SetNormals(std::vector<Vector3> n);
     void SetUVs(int channel, std::vector<Vector2> uv);
     void SetColors(std::vector<Color> c);

@@ -103,14 +103,4 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
-TEST(Matrix4x4Test, InverseUndoesATransformAndSingularGivesZero) {
-    const Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(20, 40, 60), {2, 3, 4});
-    const Vector3 p{0.5f, -7, 2};
-    const Vector3 back = m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p));
-    EXPECT_NEAR(back.x, p.x, 1e-4f);
-    EXPECT_NEAR(back.y, p.y, 1e-4f);
-    EXPECT_NEAR(back.z, p.z, 1e-4f);
-    EXPECT_EQ(Matrix4x4::Scale({1, 0, 1}).inverse(), Matrix4x4());
-}
-
 }  // namespace

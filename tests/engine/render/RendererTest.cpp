@@ -102,6 +102,9 @@ TEST_F(RendererTest, MeshRefusesIndicesOutsideItsVerticesAndKeepsSetBounds) {
     EXPECT_FALSE(mesh->SetTriangles({0, 1}));
     EXPECT_EQ(mesh->triangles(), before);
     EXPECT_TRUE(log.Contains("out of bounds"));
+    EXPECT_FALSE(mesh->SetVertices({{0, 0, 0}, {1, 0, 0}})) << "the triangles still use vertices 2 and 3";
+    EXPECT_EQ(mesh->vertexCount(), 4);
+    EXPECT_TRUE(log.Contains("vertices are too few for its triangles"));
     mesh->SetBounds(Bounds({0, 0, 0}, {100, 100, 100}));
     EXPECT_EQ(mesh->bounds().size, (Vector3{100, 100, 100}));
 
