@@ -140,7 +140,8 @@ private:
     void SetLights(const DrawFrame& frame);
     void SetMaterial(const Material& material, const MaterialPropertyBlock* block);
     GLuint Compile(GLenum kind, const char* source);
-    GLint U(const char* name) const { return glGetUniformLocation(program_, name); }
+    /// Uniform locations, looked up once per name.
+    GLint U(const char* name);
 
     OSMesaContext context_ = nullptr;
     unsigned char pixel_[4] = {0, 0, 0, 0};
@@ -149,7 +150,15 @@ private:
     int width_ = 0, height_ = 0;
     std::unordered_map<std::uint32_t, GpuMesh> meshes_;
     std::unordered_map<std::uint32_t, GpuTexture> textures_;
+    std::unordered_map<const char*, GLint> uniforms_;
 };
+
+GLint GlRenderServer::U(const char* name) {
+    // Every caller passes a string literal, so its address identifies the name.
+    auto [it, added] = uniforms_.try_emplace(name, -1);
+    if (added) it->second = glGetUniformLocation(program_, name);
+    return it->second;
+}
 
 GlRenderServer::GlRenderServer() {
     for (int minor : {5, 3}) {
