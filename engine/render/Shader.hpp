@@ -1,18 +1,41 @@
-// Shaders as the game sees them: named programs that can be prepared ahead of first use.
+// Shaders as the game sees them: named programs with their declared properties, found by name.
 #pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace engine {
 
-/// Nothing is drawn headless, so preparing shaders only records that it was asked for; the count lets
-/// callers and tests see that a scene prepared its shaders exactly once.
+/// Which of the render server's programs draws a shader.
+enum class ShaderProgram { Lit, Unlit, Strobe };
+
+/// Built-in shaders are fixed for the process; `Find` answers a stable pointer or nullptr.
 class Shader {
 public:
-    /// Prepares every shader at once so that the first frames of a scene do not stall.
+    Shader(std::string name, ShaderProgram program, std::vector<std::string> properties);
+
+    const std::string& name() const { return name_; }
+    ShaderProgram program() const { return program_; }
+    /// True when the shader declares the property (materials answer HasProperty with this).
+    bool HasProperty(std::string_view property) const;
+
+    /// The shader of that name, or nullptr (with an error) when there is none.
+    static const Shader* Find(std::string_view name);
+    /// Every built-in shader, for tools and tests.
+    static const std::vector<Shader>& all();
+
+    /// Prepares every shader at once so that the first frames of a scene do not stall. Programs are
+    /// compiled when the first frame is drawn; this records that it was asked for, so callers and tests
+    /// see that a scene prepared its shaders exactly once.
     static void WarmupAllShaders();
     /// How often `WarmupAllShaders` ran in this process; callers compare counts before and after.
     static int warmupCount();
 
 private:
+    std::string name_;
+    ShaderProgram program_;
+    std::vector<std::string> properties_;
     static inline int warmups_ = 0;
 };
 

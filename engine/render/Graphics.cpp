@@ -1,0 +1,94 @@
+#include "engine/render/Graphics.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Screen.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderBackend.hpp"
+#include "engine/render/RenderTexture.hpp"
+
+namespace engine {
+
+namespace {
+
+struct State {
+    std::unique_ptr<RenderBackend> backend;
+    Graphics::Surface screen;
+    Graphics::Surface readSurface;
+    long frames = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::vector<Camera*> SortedCameras(const RenderTexture* target) {
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras()) {
+        if (c->targetTexture.get() == target) cameras.push_back(c);
+    }
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    return cameras;
+}
+
+void DrawCamera(Camera& camera, int width, int height, std::vector<Color32>& target) {
+    std::vector<std::shared_ptr<const void>> keepAlive;
+    const DrawFrame frame = camera.BuildFrame(width, height, keepAlive);
+    Graphics::backend().Draw(frame, target);
+    ++state().frames;
+}
+
+void SizeScreen() {
+    Graphics::Surface& s = state().screen;
+    const int w = std::clamp(Screen::width(), 1, 8192), h = std::clamp(Screen::height(), 1, 8192);
+    if (s.width != w || s.height != h) {
+        s.width = w;
+        s.height = h;
+        s.pixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), Color32{0, 0, 0, 255});
+    }
+}
+
+}  // namespace
+
+void Graphics::SetBackend(std::unique_ptr<RenderBackend> backend) { state().backend = std::move(backend); }
+
+RenderBackend& Graphics::backend() {
+    if (!state().backend) state().backend = MakeGlRenderServer();
+    return *state().backend;
+}
+
+void Graphics::RenderCamera(Camera& camera) {
+    if (camera.targetTexture) {
+        RenderTexture& t = *camera.targetTexture;
+        DrawCamera(camera, t.width(), t.height(), t.storage());
+        return;
+    }
+    SizeScreen();
+    DrawCamera(camera, state().screen.width, state().screen.height, state().screen.pixels);
+}
+
+void Graphics::RenderCamerasInto(RenderTexture& target) {
+    for (Camera* c : SortedCameras(&target)) DrawCamera(*c, target.width(), target.height(), target.storage());
+}
+
+const Graphics::Surface& Graphics::RenderScreen() {
+    SizeScreen();
+    Surface& s = state().screen;
+    for (Camera* c : SortedCameras(nullptr)) DrawCamera(*c, s.width, s.height, s.pixels);
+    return s;
+}
+
+const Graphics::Surface& Graphics::DrawnSurface() {
+    const auto target = RenderTexture::active();
+    if (!target) return RenderScreen();
+    Surface& s = state().readSurface;
+    s.width = target->width();
+    s.height = target->height();
+    s.pixels = target->pixels();
+    return s;
+}
+
+long Graphics::framesDrawn() { return state().frames; }
+
+}  // namespace engine
