@@ -132,7 +132,9 @@ TEST_F(SideJobsDialogTest, AStoredCountOutsideADaysJobsIsClampedSoTheOfferedRewa
             Step();
         }
         EXPECT_EQ(player->cash, before + c.reward) << "the reward shown is the reward paid";
-        if (c.shown > 0) EXPECT_EQ(engine::StoredSettings::GetInt("AvalibleJob"), c.shown - 1);
+        if (c.shown > 0) {
+            EXPECT_EQ(engine::StoredSettings::GetInt("AvalibleJob"), c.shown - 1);
+        }
     }
 }
 
