@@ -145,7 +145,7 @@ void AudioMixer::Impl::DropExpiredBuffers() {
 void AudioMixer::Render(const Listener& listener, const std::vector<Voice>& voices, int frames,
                         std::vector<float>& out) {
     out.assign(static_cast<std::size_t>(std::max(frames, 0)) * 2, 0.0f);
-    if (!ok_ || frames <= 0) return;
+    if (!ok_) return;
     alcMakeContextCurrent(impl_->context);
     alListener3f(AL_POSITION, listener.position.x, listener.position.y, -listener.position.z);
     alListener3f(AL_VELOCITY, 0.0f, 0.0f, 0.0f);
@@ -162,7 +162,7 @@ void AudioMixer::Render(const Listener& listener, const std::vector<Voice>& voic
     }
     impl_->DropUnseen();
     impl_->DropExpiredBuffers();
-    alcRenderSamplesSOFT(impl_->device, out.data(), frames);
+    if (frames > 0) alcRenderSamplesSOFT(impl_->device, out.data(), frames);
 }
 
 }  // namespace engine

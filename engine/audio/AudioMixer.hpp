@@ -54,7 +54,8 @@ public:
     const std::string& error() const { return error_; }
 
     /// Brings the AL objects in line with the voices (voices not listed stop), then renders `frames`
-    /// stereo frames of float samples, interleaved, into out (resized to 2 x frames).
+    /// stereo frames of float samples, interleaved, into out (resized to 2 x frames). With 0 frames it
+    /// only brings the AL objects in line.
     void Render(const Listener& listener, const std::vector<Voice>& voices, int frames, std::vector<float>& out);
 
 private:

@@ -40,7 +40,8 @@ public:
     bool mute = false;
     /// 0 disables the pitch shift from motion; 1 is the natural amount.
     float dopplerLevel = 1.0f;
-    /// 0 plays unattenuated and unpanned (2D), 1 fully by position (3D).
+    /// 0 plays unattenuated and unpanned (2D); above 0 the source is panned by its position and its
+    /// distance fall-off is scaled by the blend, fully at 1 (3D).
     float spatialBlend = 0.0f;
     /// Full volume up to minDistance, then falling as minDistance / distance until maxDistance.
     float minDistance = 1.0f;

@@ -88,6 +88,15 @@ TEST_F(AudioClipTest, DamagedOrHostileFilesFailCleanlyWithAReason) {
     const std::uint32_t claimed = 0x7ffffff0u;
     for (int i = 0; i < 4; ++i) huge[40 + i] = static_cast<char>((claimed >> (8 * i)) & 0xff);
     huge += bytes.substr(44, 1000);
+    // Compressed files cut in half.
+    auto halve = [&](const std::string& name, int format) {
+        const auto path = Write(name, format, Sine(440.0f, 1.0f, 8000), 1, 8000);
+        std::ifstream in(path, std::ios::binary);
+        std::string data(std::istreambuf_iterator<char>(in), {});
+        return WriteBytes(name, data.substr(0, data.size() / 2));
+    };
+    const auto halfFlac = halve("half.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
+    const auto halfOgg = halve("half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
     // A header that claims 200 channels.
     std::string channels = bytes;
     channels[22] = static_cast<char>(200);
@@ -103,6 +112,8 @@ TEST_F(AudioClipTest, DamagedOrHostileFilesFailCleanlyWithAReason) {
         {"header only", WriteBytes("header.wav", bytes.substr(0, 44))},
         {"huge claim", WriteBytes("huge.wav", huge)},
         {"200 channels", WriteBytes("channels.wav", channels)},
+        {"half a FLAC file", halfFlac},
+        {"half an OGG file", halfOgg},
     };
     for (const Case& c : cases) {
         std::string error;

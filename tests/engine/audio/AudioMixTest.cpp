@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
@@ -146,14 +147,46 @@ TEST_F(AudioMixTest, RecordingToAPlaceThatCannotBeWrittenFailsWithAReason) {
     EXPECT_FALSE(AudioSystem::Current().StopRecording().has_value());
 }
 
-TEST_F(AudioMixTest, NothingIsMixedUnlessRecording) {
+TEST_F(AudioMixTest, ALaterRecordingHearsTheSourcesWhereTheyAreNow) {
+    // 0.3 s at 440 Hz, then 0.3 s at 880 Hz.
+    std::vector<float> samples = Sine(440.0f, 0.3f);
+    const std::vector<float> high = Sine(880.0f, 0.3f);
+    samples.insert(samples.end(), high.begin(), high.end());
     AudioSource* source = SineSource(440.0f);
+    source->SetClip(AudioClip::Create("steps", samples, 1, 44100));
+    source->loop = false;
     source->Play();
-    StepSeconds(0.5f);
-    // A second, later recording starts from where the sources are now, not from the start.
-    const Stereo mix = Record(0.2f);
-    EXPECT_EQ(mix.left.size(), static_cast<std::size_t>(0.2f * 44100 + 0.5f));
-    EXPECT_NEAR(source->time(), 0.7f, 0.03f);
+    const Stereo first = Record(0.2f);
+    EXPECT_NEAR(Frequency(first.left, 0, 8000, 44100), 440.0f, 2.0f);
+    // Unrecorded time still passes for the source: 0.4 s into its clip when recording resumes.
+    StepSeconds(0.2f);
+    const Stereo second = Record(0.3f);
+    EXPECT_NEAR(Frequency(second.left, 0, 3000, 44100), 880.0f, 4.0f) << "goes on where the source is";
+    EXPECT_LT(Rms(second.left, static_cast<std::size_t>(0.2 * 44100) + 900, 3000), 0.001f)
+        << "the clip ended 0.2 s into the second recording";
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(AudioMixTest, AnApproachingSourceSoundsHigherByItsDopplerLevel) {
+    for (const float level : {0.0f, 1.0f}) {
+        AudioSource* source = SineSource(440.0f, {0.0f, 0.0f, 30.0f});
+        source->spatialBlend = 1.0f;
+        source->dopplerLevel = level;
+        source->Play();
+        const auto file = storageFolder() / "doppler.wav";
+        ASSERT_TRUE(AudioSystem::Current().StartRecording(file));
+        // 34 m/s straight at the listener for 0.5 s.
+        for (int i = 0; i < 30; ++i) {
+            const Vector3 p = source->transform().position();
+            source->transform().SetPosition({p.x, p.y, p.z - 34.0f * kDt});
+            engine().Frame(kDt);
+        }
+        AudioSystem::Current().StopRecording();
+        const Stereo mix = ReadStereo(file);
+        const float expected = level > 0.0f ? 440.0f * 343.3f / (343.3f - 34.0f) : 440.0f;
+        EXPECT_NEAR(Frequency(mix.left, 4410, 13230, 44100), expected, 3.0f) << "doppler level " << level;
+        DestroyImmediate(&source->gameObject());
+    }
 }
 
 }  // namespace
