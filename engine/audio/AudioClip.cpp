@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -34,7 +35,8 @@ bool CheckHeader(const SF_INFO& info, std::string* error) {
                                std::to_string(info.samplerate) + " Hz)");
     }
     if (info.frames <= 0) return Fail(error, "no samples");
-    if (static_cast<double>(info.frames) / info.samplerate > AudioClip::kMaxSeconds) {
+    if (static_cast<double>(info.frames) / info.samplerate > AudioClip::kMaxSeconds ||
+        static_cast<double>(info.frames) * info.channels > static_cast<double>(AudioClip::kMaxSampleCount)) {
         return Fail(error, "too long (over " + std::to_string(static_cast<int>(AudioClip::kMaxSeconds)) + " s)");
     }
     return true;
@@ -84,12 +86,24 @@ std::shared_ptr<AudioClip> AudioClip::Decode(const std::filesystem::path& file, 
         Fail(error, "truncated: the file ends before its sound does");
         return nullptr;
     }
-    std::vector<float> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
-    const sf_count_t read = sf_readf_float(handle.get(), samples.data(), info.frames);
+    // Read in blocks, so memory follows what the file really holds, not what its header claims.
+    constexpr sf_count_t kBlock = 16384;
+    std::vector<float> samples;
+    sf_count_t read = 0;
+    while (read < info.frames) {
+        const sf_count_t want = std::min(kBlock, info.frames - read);
+        const std::size_t at = samples.size();
+        samples.resize(at + static_cast<std::size_t>(want * info.channels));
+        const sf_count_t got = sf_readf_float(handle.get(), samples.data() + at, want);
+        samples.resize(at + static_cast<std::size_t>(std::max<sf_count_t>(got, 0) * info.channels));
+        if (got <= 0) break;
+        read += got;
+    }
     if (read != info.frames) {
         Fail(error, "truncated: " + std::to_string(read) + " of " + std::to_string(info.frames) + " frames");
         return nullptr;
     }
+    samples.shrink_to_fit();
     for (float& s : samples) {
         if (!std::isfinite(s)) s = 0.0f;
     }

@@ -18,7 +18,9 @@ public:
     static constexpr int kMaxChannels = 2;
     static constexpr int kMinFrequency = 4000;
     static constexpr int kMaxFrequency = 192000;
-    static constexpr double kMaxSeconds = 600.0;
+    static constexpr double kMaxSeconds = 60.0;
+    /// Samples (frames x channels) at most: a minute of 48 kHz stereo, 23 MB of floats.
+    static constexpr long long kMaxSampleCount = 60LL * 48000 * 2;
 
     /// A clip from samples made in memory; none when the format is outside the limits above.
     static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples, int channels,

@@ -97,6 +97,16 @@ TEST_F(AudioClipTest, DamagedOrHostileFilesFailCleanlyWithAReason) {
     };
     const auto halfFlac = halve("half.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16);
     const auto halfOgg = halve("half.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS);
+    // A FLAC file whose stream header claims 30 s where it holds 1 s.
+    std::string longFlac;
+    {
+        const auto path = Write("claim.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, Sine(440.0f, 1.0f, 8000), 1, 8000);
+        std::ifstream in(path, std::ios::binary);
+        longFlac.assign(std::istreambuf_iterator<char>(in), {});
+        const std::uint32_t frames = 30 * 8000;
+        longFlac[21] = static_cast<char>(longFlac[21] & 0xf0);
+        for (int i = 0; i < 4; ++i) longFlac[22 + i] = static_cast<char>((frames >> (8 * (3 - i))) & 0xff);
+    }
     // A header that claims 200 channels.
     std::string channels = bytes;
     channels[22] = static_cast<char>(200);
@@ -114,6 +124,7 @@ TEST_F(AudioClipTest, DamagedOrHostileFilesFailCleanlyWithAReason) {
         {"200 channels", WriteBytes("channels.wav", channels)},
         {"half a FLAC file", halfFlac},
         {"half an OGG file", halfOgg},
+        {"FLAC claiming more than it holds", WriteBytes("claim.flac", longFlac)},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -125,7 +136,7 @@ TEST_F(AudioClipTest, DamagedOrHostileFilesFailCleanlyWithAReason) {
 }
 
 TEST_F(AudioClipTest, TooLongAndOutOfRangeSoundsAreRefused) {
-    // 601 s of 8-bit 4 kHz sound: a real file past the length limit.
+    // 61 s of 8-bit 4 kHz sound: a real file past the length limit.
     const auto path = storageFolder() / "long.wav";
     SF_INFO info{};
     info.samplerate = 4000;
@@ -134,7 +145,7 @@ TEST_F(AudioClipTest, TooLongAndOutOfRangeSoundsAreRefused) {
     SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
     ASSERT_NE(f, nullptr);
     std::vector<float> silence(4000, 0.0f);
-    for (int i = 0; i < 601; ++i) sf_writef_float(f, silence.data(), 4000);
+    for (int i = 0; i < 61; ++i) sf_writef_float(f, silence.data(), 4000);
     sf_close(f);
     std::string error;
     EXPECT_EQ(AudioClip::Decode(path, &error), nullptr);
