@@ -106,7 +106,28 @@ void AudioSystem::RenderFrame(float dt) {
     pendingFrames_ += static_cast<double>(std::max(dt, 0.0f)) * AudioMixer::kSampleRate;
     const int frames = static_cast<int>(std::floor(pendingFrames_));
     pendingFrames_ -= frames;
-    mixer_->Render(ListenerState(), CollectVoices(), frames, block_);
+    std::vector<AudioMixer::Voice> voices;
+    std::vector<PendingVoice> pending;
+    if (listener()) {
+        for (const AudioSource* source : sources_) {
+            if (source->isActiveAndEnabled()) AddVoices(*source, voices, &pending, dt);
+        }
+    }
+    // A delayed voice joins at its own sample within the frame: the block is rendered in pieces.
+    std::sort(pending.begin(), pending.end(),
+              [](const PendingVoice& a, const PendingVoice& b) { return a.delay < b.delay; });
+    const AudioMixer::Listener ears = ListenerState();
+    block_.clear();
+    int done = 0;
+    for (const PendingVoice& p : pending) {
+        const int at = std::clamp(static_cast<int>(std::lround(p.delay * AudioMixer::kSampleRate)), done, frames);
+        mixer_->Render(ears, voices, at - done, segment_);
+        block_.insert(block_.end(), segment_.begin(), segment_.end());
+        done = at;
+        voices.push_back(p.voice);
+    }
+    mixer_->Render(ears, voices, frames - done, segment_);
+    block_.insert(block_.end(), segment_.begin(), segment_.end());
     recorder_->Write(block_);
 }
 
@@ -132,7 +153,8 @@ std::vector<AudioMixer::Voice> AudioSystem::CollectVoices() const {
     return voices;
 }
 
-void AudioSystem::AddVoices(const AudioSource& source, std::vector<AudioMixer::Voice>& out) const {
+void AudioSystem::AddVoices(const AudioSource& source, std::vector<AudioMixer::Voice>& out,
+                            std::vector<PendingVoice>* pending, float horizon) const {
     AudioMixer::Voice base;
     base.pitch = source.pitch;
     base.relative = source.spatialBlend <= 0.0f;
@@ -145,7 +167,10 @@ void AudioSystem::AddVoices(const AudioSource& source, std::vector<AudioMixer::V
     base.velocity = {v.x * doppler, v.y * doppler, v.z * doppler};
     const float gain = source.mute ? 0.0f : std::max(source.volume, 0.0f);
     auto add = [&](const AudioVoice& voice, std::uint64_t key, bool loop, float scale) {
-        if (!voice.playing || voice.delay > 0.0f || !voice.clip) return;
+        if (!voice.playing || !voice.clip) return;
+        const bool waiting = voice.delay > 0.0f;
+        // While global pause holds, a waiting voice waits on.
+        if (waiting && (!pending || paused || voice.paused || voice.delay >= horizon)) return;
         AudioMixer::Voice out_voice = base;
         out_voice.key = key;
         out_voice.generation = voice.generation;
@@ -154,7 +179,12 @@ void AudioSystem::AddVoices(const AudioSource& source, std::vector<AudioMixer::V
         out_voice.loop = loop;
         out_voice.gain = gain * scale;
         out_voice.paused = voice.paused || paused;
-        out.push_back(std::move(out_voice));
+        if (waiting) {
+            out_voice.offset = 0.0f;
+            pending->push_back({std::move(out_voice), voice.delay});
+        } else {
+            out.push_back(std::move(out_voice));
+        }
     };
     const std::uint64_t key = source.id() << kOneShotKeyBits;
     add(source.mainVoice(), key, source.loop, 1.0f);

@@ -61,10 +61,16 @@ public:
     AudioListener* listener() const;
     /// The voices sounding now, as the mixer would be handed them.
     std::vector<AudioMixer::Voice> CollectVoices() const;
+    /// A delayed voice that starts within the next `horizon` seconds, `delay` from now.
+    struct PendingVoice {
+        AudioMixer::Voice voice;
+        float delay = 0.0f;
+    };
     AudioMixer::Listener ListenerState() const;
 
 private:
-    void AddVoices(const AudioSource& source, std::vector<AudioMixer::Voice>& out) const;
+    void AddVoices(const AudioSource& source, std::vector<AudioMixer::Voice>& out,
+                   std::vector<PendingVoice>* pending = nullptr, float horizon = 0.0f) const;
     void RenderFrame(float dt);
 
     Engine* owner_ = nullptr;
@@ -73,6 +79,7 @@ private:
     std::unique_ptr<AudioMixer> mixer_;
     std::unique_ptr<AudioRecorder> recorder_;
     std::vector<float> block_;
+    std::vector<float> segment_;
     double pendingFrames_ = 0.0;
 };
 

@@ -112,14 +112,15 @@ TEST_F(AudioMixTest, OverlappingOneShotsAddUpAndDelayedPlayStartsOnTime) {
     source->PlayOneShot(shot, 0.25f);
     source->PlayOneShot(shot, 0.25f);
     AudioSource* late = SineSource(700.0f);
-    late->PlayDelayed(0.4f);
+    late->PlayDelayed(0.41f);  // within the 25th frame
     const Stereo mix = Record(0.6f);
     // Two in-phase shots at a quarter each sound as one at half.
     const float expected = kSineRms * kCentre * 0.5f;
     EXPECT_NEAR(Rms(mix.left, 1000, 6000), expected, expected * 0.05f);
     EXPECT_LT(Rms(mix.left, 0.25 * 44100, 4410), 0.001f) << "silence between the shots and the delayed start";
     const std::size_t start = FirstSound(std::vector<float>(mix.left.begin() + 0.3 * 44100, mix.left.end()));
-    EXPECT_NEAR(0.3 + static_cast<double>(start) / 44100.0, 0.4, 1.0 / 60.0 + 0.002);
+    // To the sample, although 0.41 s falls inside a frame (frames are 1/60 s).
+    EXPECT_NEAR(0.3 + static_cast<double>(start) / 44100.0, 0.41, 0.0005);
 }
 
 TEST_F(AudioMixTest, GlobalPauseSilencesTheMixAndResumeGoesOn) {
