@@ -91,6 +91,7 @@ void Engine::Frame(float dt) {
     if (tweenStep_) tweenStep_();
     world_->CallLateUpdate();
     routines_->ResumeEndOfFrame();
+    if (audioStep_) audioStep_(time_.unscaledDeltaTime);
     HandleQuit();
     world_->FlushDestroyQueue(time_.time);
     routines_->Compact();
@@ -144,6 +145,7 @@ void Engine::HandleQuit() {
 
 void Engine::SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
 void Engine::SetTweenStep(std::function<void()> step) { tweenStep_ = std::move(step); }
+void Engine::SetAudioStep(std::function<void(float)> step) { audioStep_ = std::move(step); }
 void Engine::Post(std::function<void()> fn) { posted_.push_back(std::move(fn)); }
 
 void Engine::SetFocus(bool hasFocus) {

@@ -23,7 +23,7 @@ class World;
 ///
 /// Frame(dt) runs, in order: input poll, posted calls, due scene loads and unloads, Start of new
 /// behaviours, fixed steps (each: FixedUpdate, physics hook, fixed-step waits), Update, timed sequences,
-/// delayed calls, tween hook, LateUpdate, end-of-frame waits, quit handling, the destroy queue, and the
+/// delayed calls, tween hook, LateUpdate, end-of-frame waits, audio hook, quit handling, the destroy queue, and the
 /// stored settings' commit.
 class Engine {
 public:
@@ -59,6 +59,8 @@ public:
     void SetPhysicsStep(std::function<void(float)> step);
     /// Runs once a frame after the delayed calls, before LateUpdate (tweens).
     void SetTweenStep(std::function<void()> step);
+    /// Runs once a frame after the end-of-frame waits with the unscaled frame time (audio).
+    void SetAudioStep(std::function<void(float)> step);
     /// Queues fn for the start of the next frame (after input): how services answer on a later frame.
     void Post(std::function<void()> fn);
 
@@ -93,6 +95,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     std::function<void(float)> physicsStep_;
     std::function<void()> tweenStep_;
+    std::function<void(float)> audioStep_;
     std::vector<std::function<void()>> posted_;
     bool quitDone_ = false;
 };
