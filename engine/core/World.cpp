@@ -432,7 +432,10 @@ std::vector<std::size_t> WalkKey(const Component& component, std::size_t sceneRa
 
 std::vector<Component*> World::FindComponents(bool (*isA)(Component*), ComponentClassMatch& match,
                                               bool includeInactive) const {
-    if (match.world != serial_) match = ComponentClassMatch{serial_};
+    if (match.world != serial_) {
+        match = ComponentClassMatch{};
+        match.world = serial_;
+    }
     // A class is judged on one of its live components, once.
     match.unknown.insert(match.unknown.end(), listedTypes_.begin() + static_cast<std::ptrdiff_t>(match.seen),
                          listedTypes_.end());
