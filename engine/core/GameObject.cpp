@@ -45,6 +45,7 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->NoteChanged();
     if (Engine::HasCurrent()) Engine::Current().world().RefreshTree(*this);
 }
 
