@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/TreeRevision.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -203,6 +204,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, count - 1);
     if (from == to) return;
+    TreeRevision::Note();
     list.Move(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
