@@ -404,6 +404,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     }
     const std::size_t bodyLink = attached ? e.bodyLink : e.hierarchy.size();
     e.poseInBodyChanged = !seen.sameObjects || seen.firstChanged < bodyLink;
+    if (e.poseInBodyChanged && e.body) e.body->partPosesChanged = true;
     const bool poseChanged = !seen.sameObjects || seen.firstChanged < e.hierarchy.size();
     e.onBodyObject = attached && bodyLink == 0;
     e.hierarchyChanged = poseChanged;
@@ -576,11 +577,14 @@ void PhysicsWorld::RebuildCompound(BodyEntry& entry) {
     entry.body->setCollisionShape(entry.parts.empty() ? static_cast<btCollisionShape*>(entry.emptyShape) : compound);
     RefreshMass(entry);
     entry.partsDirty = false;
+    entry.partPosesChanged = false;
     PlaceBodyFromTransform(entry, true, false);
     if (wasIn) AddBody(entry);
 }
 
 void PhysicsWorld::UpdateCompoundPoses(BodyEntry& entry) {
+    if (!entry.partPosesChanged) return;
+    entry.partPosesChanged = false;
     bool changed = false;
     for (ColliderEntry* part : entry.parts) {
         if (!part->poseInBodyChanged) continue;

@@ -141,6 +141,8 @@ struct BodyEntry {
     std::vector<ColliderEntry*> attached;
     bool inWorld = false;
     bool partsDirty = true;
+    /// A part's pose in the body may have changed in this sync (its hierarchy below the body's object did).
+    bool partPosesChanged = true;
     int layer = 0;
     Vector3 centerOfMass = Vector3::zero();  ///< in the object's frame, as the body was built
     bool poseWritten = false;                ///< the Transform holds writtenPos/Rot from the simulation
