@@ -11,6 +11,12 @@ const InterfaceProbe::Section* FindKey(const std::vector<InterfaceProbe::Section
 }  // namespace
 
 void InterfacePrinter::Print() {
+    std::string fingerprint = InterfaceProbe::Fingerprint();
+    if (read_ && fingerprint == fingerprint_) {
+        return;
+    }
+    read_ = true;
+    fingerprint_ = std::move(fingerprint);
     std::vector<InterfaceProbe::Section> now = InterfaceProbe::Sections();
     for (const InterfaceProbe::Section& old : shown_) {
         if (FindKey(now, old.key) == nullptr) {

@@ -168,6 +168,36 @@ void BM_DestroyColliders(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Destroying the Rigidbodies of N boxes that have taken part in a step, oldest first: each body lets go
+// of its own colliders (which stay as static ones); per body it should cost the same at every N.
+void BM_DestroyBodies(benchmark::State& state) {
+    engine::Engine::Options options;
+    options.inMemoryStore = true;
+    engine::Engine eng(options);
+    engine::PhysicsWorld& world = engine::PhysicsWorld::Current();
+    std::vector<engine::Rigidbody*> bodies;
+    std::vector<engine::GameObject*> objects;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bodies.clear();
+        objects.clear();
+        for (long i = 0; i < state.range(0); ++i) {
+            engine::GameObject* object = engine::GameObject::Create("Box");
+            object->transform().SetPosition(BoxAt(i));
+            object->AddComponent<engine::BoxCollider>();
+            objects.push_back(object);
+            bodies.push_back(object->AddComponent<engine::Rigidbody>());
+        }
+        world.Step(kStep);
+        state.ResumeTiming();
+        for (engine::Rigidbody* body : bodies) engine::DestroyImmediate(body);
+        state.PauseTiming();
+        for (engine::GameObject* object : objects) engine::DestroyImmediate(object);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Baseline: removing as many static objects from a bare Bullet world (and deleting them), oldest first.
 void BM_RawBulletRemoveObjects(benchmark::State& state) {
     btDefaultCollisionConfiguration config;
@@ -212,4 +242,5 @@ BENCHMARK(BM_PhysicsWorldRestingBoxes)->Arg(100);
 static const bool kRestingCompared = bench::CompareWithBaseline("BM_PhysicsWorldRestingBoxes", "BM_RawBulletRestingBoxes");
 BENCHMARK(BM_RawBulletRemoveObjects)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DestroyColliders)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DestroyBodies)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 static const bool kRemovalCompared = bench::CompareWithBaseline("BM_DestroyColliders", "BM_RawBulletRemoveObjects");

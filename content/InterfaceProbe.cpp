@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/TreeRevision.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiDump.hpp"
 #include "game/core/AdManager.hpp"
@@ -86,6 +88,53 @@ void AddNotifications(std::vector<InterfaceProbe::Section>& out) {
     }
 }
 
+// Appends the raw bytes of a value: the fingerprint is compared, never read.
+template <class T>
+void Put(std::string& out, const T& value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof(value));
+}
+
+void Put(std::string& out, const std::string& text) {
+    Put(out, text.size());
+    out += text;
+}
+
+void PutObject(std::string& out, const engine::Object* object) { Put(out, static_cast<const void*>(object)); }
+
+void FingerprintLoading(std::string& out) {
+    for (const LoadingListener* listener : engine::FindObjectsOfType<LoadingListener>()) {
+        PutObject(out, listener);
+        Put(out, listener->IsFullScreenShown());
+        const std::optional<float> progress = listener->DisplayedProgress();
+        Put(out, progress.has_value());
+        Put(out, progress.value_or(0.0f));
+        Put(out, listener->FullScreenText());
+        const auto mode = listener->ShownLoading();
+        Put(out, mode.has_value() ? static_cast<int>(*mode) : -1);
+        PutObject(out, listener->TextLoading.get());
+        PutObject(out, listener->StreamerLoading.get());
+    }
+}
+
+void FingerprintOthers(std::string& out) {
+    PutObject(out, AdManager::instance);
+    if (AdManager::instance != nullptr) {
+        PutObject(out, AdManager::instance->LoadingAds.get());
+    }
+    for (const RemoteConfigManager* remote : engine::FindObjectsOfType<RemoteConfigManager>()) {
+        PutObject(out, remote->NetworkPanel.get());
+    }
+    for (const MenuController* page : engine::FindObjectsOfType<MenuController>()) {
+        PutObject(out, page);
+        Put(out, page->MenuId);
+    }
+    for (const InfoAreaController* area : engine::FindObjectsOfType<InfoAreaController>()) {
+        PutObject(out, area);
+        Put(out, area->IsShown());
+        PutObject(out, area->targetRect.get());
+    }
+}
+
 engine::Button* FindIn(const engine::GameObject& root, std::string_view label) {
     engine::Button* button = engine::UiDump::FindButton(root, label);
     return button != nullptr && button->CanBeOperated() ? button : nullptr;
@@ -98,6 +147,14 @@ std::vector<InterfaceProbe::Section> InterfaceProbe::Sections() {
     AddServices(out);
     AddPages(out);
     AddNotifications(out);
+    return out;
+}
+
+std::string InterfaceProbe::Fingerprint() {
+    std::string out;
+    Put(out, engine::TreeRevision::current());
+    FingerprintLoading(out);
+    FingerprintOthers(out);
     return out;
 }
 

@@ -21,6 +21,9 @@ public:
 
     /// The sections on screen now, in the order above.
     static std::vector<Section> Sections();
+    /// Everything Sections() reads apart from the object tree's texts and switches (which the engine's
+    /// TreeRevision counts), together with that count: while it stays equal, so do the sections.
+    static std::string Fingerprint();
     /// The section with that key, or none (an empty key) when it is not on screen.
     static Section Find(std::string_view key);
     static bool IsOpen(std::string_view key) { return !Find(key).key.empty(); }

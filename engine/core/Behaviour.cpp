@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/RoutineScheduler.hpp"
+#include "engine/core/TreeRevision.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -18,6 +19,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    TreeRevision::Note();
     if (Engine::HasCurrent()) Engine::Current().world().RefreshBehaviour(*this);
 }
 

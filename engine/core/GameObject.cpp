@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneRuntime.hpp"
+#include "engine/core/TreeRevision.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -45,6 +46,8 @@ bool GameObject::activeInHierarchy() const {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    transform_->NoteChanged();
+    TreeRevision::Note();
     if (Engine::HasCurrent()) Engine::Current().world().RefreshTree(*this);
 }
 
@@ -56,6 +59,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+    TreeRevision::Note();
     std::unique_ptr<GameObject> owned;
     World& world = Engine::Current().world();
     if (parent_) {

@@ -174,8 +174,14 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
 
 template <class T>
 T* GameObject::GetComponentInParent(bool includeInactive) const {
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!includeInactive && !o->activeInHierarchy()) continue;
+    const GameObject* from = this;
+    if (!includeInactive) {
+        // Everything up to the highest inactive object is inactive in the hierarchy, everything above it active.
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (!o->activeSelf_) from = o->parent_;
+        }
+    }
+    for (const GameObject* o = from; o; o = o->parent_) {
         if (T* t = o->GetComponent<T>()) return t;
     }
     return nullptr;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cassert>
+#include <vector>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/TreeRevision.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -18,8 +21,14 @@ Vector3 SafeInverse(Vector3 s) {
 
 }  // namespace
 
+Transform::Transform(const Transform& other)
+    : Component(other),
+      localPosition_(other.localPosition_),
+      localRotation_(other.localRotation_),
+      localScale_(other.localScale_) {}
+
 Vector3 Transform::localEulerAngles() const { return localRotation_.eulerAngles(); }
-void Transform::SetLocalEulerAngles(Vector3 degrees) { localRotation_ = Quaternion::Euler(degrees); }
+void Transform::SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
@@ -28,7 +37,7 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = parent();
-    localPosition_ = p ? p->InverseTransformPoint(world) : world;
+    SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
 Quaternion Transform::rotation() const {
@@ -38,7 +47,7 @@ Quaternion Transform::rotation() const {
 
 void Transform::SetRotation(Quaternion world) {
     const Transform* p = parent();
-    localRotation_ = p ? Quaternion::Inverse(p->rotation()) * world : world;
+    SetLocalRotation(p ? Quaternion::Inverse(p->rotation()) * world : world);
 }
 
 Vector3 Transform::eulerAngles() const { return rotation().eulerAngles(); }
@@ -92,7 +101,7 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
     Quaternion q = Quaternion::Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
     } else {
         SetRotation(q * rotation());
     }
@@ -101,7 +110,7 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
 void Transform::Rotate(Vector3 axis, float angleDegrees, Space relativeTo) {
     Quaternion q = Quaternion::AngleAxis(angleDegrees, axis);
     if (relativeTo == Space::Self) {
-        localRotation_ = localRotation_ * q;
+        SetLocalRotation(localRotation_ * q);
     } else {
         SetRotation(q * rotation());
     }
@@ -130,6 +139,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     const Vector3 worldScale = lossyScale();
     Scene* scene = self.scene_;
     std::unique_ptr<GameObject> owned = self.Detach();
+    NoteChanged();
     if (newParent) {
         GameObject& p = newParent->gameObject();
         self.parent_ = &p;
@@ -143,7 +153,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3::one();
-        localScale_ = Vector3::Scale(worldScale, SafeInverse(parentScale));
+        SetLocalScale(Vector3::Scale(worldScale, SafeInverse(parentScale)));
     }
     Engine::Current().world().RefreshTree(self);
 }
@@ -194,6 +204,7 @@ void Transform::SetSiblingIndex(int index) {
     const int from = GetSiblingIndex();
     const int to = std::clamp(index, 0, count - 1);
     if (from == to) return;
+    TreeRevision::Note();
     list.Move(static_cast<std::size_t>(from), static_cast<std::size_t>(to));
 }
 
@@ -208,7 +219,17 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 }
 
 void Transform::DetachChildren() {
-    while (childCount() > 0) GetChild(0)->SetParent(nullptr, true);
+    // Each child is taken from the list of the moment (not looked up by index: taking one out leaves a
+    // gap that an index lookup walks over); children added by the code that runs meanwhile go too.
+    std::vector<Ref<GameObject>> children;
+    while (childCount() > 0) {
+        children.clear();
+        for (const auto& child : gameObject().children_) children.emplace_back(child.get());
+        for (const Ref<GameObject>& ref : children) {
+            GameObject* child = ref.get();
+            if (child && child->parent_ == &gameObject()) child->transform_->SetParent(nullptr, true);
+        }
+    }
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Position, rotation and scale of a game object, relative to its parent, and the object hierarchy.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.hpp"
@@ -16,15 +17,24 @@ enum class Space { World, Self };
 class Transform final : public Component {
 public:
     Transform() = default;
-    Transform(const Transform& other) = default;
+    Transform(const Transform& other);
 
     // Local pose.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        NoteChanged();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q) {
+        localRotation_ = q;
+        NoteChanged();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        NoteChanged();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(Vector3 degrees);
 
@@ -75,7 +85,16 @@ public:
     /// Moves every child to the scene root, keeping world poses.
     void DetachChildren();
 
+    /// A clock that moves on whenever any object's local pose, active flag or parent is set (also to
+    /// the same value) or an object is made: while it stands still, no hierarchy changed.
+    static std::uint64_t changeClock() { return changeClock_; }
+    /// The clock's value at this object's last such change: a chain whose links all keep theirs is unchanged.
+    std::uint64_t changeStamp() const { return changeStamp_; }
+    void NoteChanged() { changeStamp_ = ++changeClock_; }
+
 private:
+    inline static std::uint64_t changeClock_ = 0;
+    std::uint64_t changeStamp_ = ++changeClock_;
     Vector3 localPosition_;
     Quaternion localRotation_ = Quaternion::identity();
     Vector3 localScale_ = Vector3::one();

@@ -10,6 +10,7 @@
 #include "engine/core/RoutineScheduler.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneRuntime.hpp"
+#include "engine/core/TreeRevision.hpp"
 
 namespace engine {
 namespace {
@@ -393,6 +394,7 @@ GameObject* World::CloneTree(const GameObject& original, Transform* parent) {
 }
 
 void World::List(Component& component) {
+    TreeRevision::Note();
     if (!component.type_ || component.typeListIndex_ >= 0) return;
     const auto id = static_cast<std::size_t>(component.type_->id);
     if (id >= byType_.size()) byType_.resize(id + 1);
@@ -402,6 +404,7 @@ void World::List(Component& component) {
 }
 
 void World::Unlist(Component& component) {
+    TreeRevision::Note();
     auto& list = byType_[static_cast<std::size_t>(component.type_->id)];
     const auto index = static_cast<std::size_t>(component.typeListIndex_);
     list[index] = list.back();

@@ -37,9 +37,10 @@ void ContactTracker::Process(btCollisionDispatcher& dispatcher) {
     ++step_;
     const int count = dispatcher.getNumManifolds();
     reading_ = true;
-    for (int i = 0; i < count; ++i) ReadManifold(*dispatcher.getManifoldByIndexInternal(i));
+    // A record at a place is last step's, read (and replaced) by the manifold now at that place only.
+    sleeping_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) ReadManifold(*dispatcher.getManifoldByIndexInternal(i), static_cast<std::size_t>(i));
     reading_ = false;
-    std::erase_if(sleeping_, [this](const auto& record) { return record.second.step != step_; });
 
     std::vector<Event> events = std::move(events_);
     events.clear();
@@ -74,11 +75,11 @@ ContactTracker::Event ContactTracker::MakeEvent(Phase phase, const PairState& pa
     return event;
 }
 
-void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
+void ContactTracker::ReadManifold(const btPersistentManifold& manifold, std::size_t index) {
     const btCollisionObject* objA = manifold.getBody0();
     const btCollisionObject* objB = manifold.getBody1();
     const bool asleep = !objA->isActive() && !objB->isActive();
-    if (asleep && RevisitSleeping(manifold)) return;
+    if (asleep && RevisitSleeping(manifold, index)) return;
     int pairsRead = 0;
     // The points of one manifold nearly always belong to one pair: remember the last one's slot.
     ColliderEntry* lastA = nullptr;
@@ -108,22 +109,21 @@ void ContactTracker::ReadManifold(const btPersistentManifold& manifold) {
         pair.contacts.push_back({ToVector(onA), ToVector(normalOnA), point.getDistance(), a->collider, b->collider});
         pair.impulseOnA += ToVector(normalOnA * point.getAppliedImpulse());
     }
-    if (asleep) RememberSleeping(manifold, pairsRead, lastSlot);
+    if (asleep) RememberSleeping(manifold, index, pairsRead, lastSlot);
 }
 
-void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot) {
+void ContactTracker::RememberSleeping(const btPersistentManifold& manifold, std::size_t index, int pairsRead,
+                                      std::size_t slot) {
     if (pairsRead != 1) return;
-    sleeping_[&manifold] = {manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), pairs_[slot].key, slot,
-                            step_};
+    sleeping_[index] = {&manifold, manifold.getBody0(), manifold.getBody1(), manifold.getNumContacts(), pairs_[slot].key,
+                        slot, step_};
 }
 
 // Taken over only when it is the same manifold of the same objects with the same points as last step,
 // and its pair was seen then with both sides taking part as they did and the same listeners interest.
-bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold) {
-    auto record = sleeping_.find(&manifold);
-    if (record == sleeping_.end()) return false;
-    SleepingManifold& seen = record->second;
-    if (seen.step + 1 != step_ || seen.objectA != manifold.getBody0() || seen.objectB != manifold.getBody1() ||
+bool ContactTracker::RevisitSleeping(const btPersistentManifold& manifold, std::size_t index) {
+    SleepingManifold& seen = sleeping_[index];
+    if (seen.manifold != &manifold || seen.step + 1 != step_ || seen.objectA != manifold.getBody0() || seen.objectB != manifold.getBody1() ||
         seen.contacts != manifold.getNumContacts() || seen.contacts == 0) {
         return false;
     }

@@ -71,6 +71,7 @@ private:
     /// A manifold whose two objects slept through the step: Bullet left its points as they were, so the
     /// one pair read from it last step is taken over without reading them again.
     struct SleepingManifold {
+        const btPersistentManifold* manifold = nullptr;
         const void* objectA = nullptr;
         const void* objectB = nullptr;
         int contacts = 0;
@@ -79,9 +80,9 @@ private:
         std::uint64_t step = 0;
     };
 
-    void ReadManifold(const btPersistentManifold& manifold);
-    bool RevisitSleeping(const btPersistentManifold& manifold);
-    void RememberSleeping(const btPersistentManifold& manifold, int pairsRead, std::size_t slot);
+    void ReadManifold(const btPersistentManifold& manifold, std::size_t index);
+    bool RevisitSleeping(const btPersistentManifold& manifold, std::size_t index);
+    void RememberSleeping(const btPersistentManifold& manifold, std::size_t index, int pairsRead, std::size_t slot);
     /// The slot of the pair of a and b (a's id the smaller), marked as seen in this step.
     std::size_t Touch(physics_detail::ColliderEntry* a, physics_detail::ColliderEntry* b, bool trigger);
     void Remove(std::size_t slot);
@@ -99,7 +100,8 @@ private:
     std::uint64_t step_ = 0;
     bool reading_ = false;  ///< reading this step's manifolds: no callback can run
     std::vector<Event> events_;
-    std::unordered_map<const btPersistentManifold*, SleepingManifold> sleeping_;
+    /// By the manifold's place in the dispatcher's list, which stays while no manifold comes or goes.
+    std::vector<SleepingManifold> sleeping_;
 };
 
 }  // namespace engine

@@ -77,26 +77,36 @@ HierarchySnapshot::Comparison HierarchySnapshot::Update(const GameObject& object
     Comparison result;
     result.sameObjects = true;
     result.firstChanged = links_.size();
+    // No pose, active flag or parent anywhere was set since the last look: the chain is as it was.
+    const std::uint64_t clock = Transform::changeClock();
+    if (clock == clock_ && !links_.empty()) return result;
+    clock_ = clock;
     std::size_t i = 0;
     bool active = true;
     for (const Transform* t = &object.transform(); t; t = t->parent(), ++i) {
         const GameObject& o = t->gameObject();
+        const std::uint64_t stamp = t->changeStamp();
+        if (i < links_.size() && links_[i].object == &o && links_[i].stamp == stamp) {
+            active = active && links_[i].active;
+            continue;
+        }
         const Vector3 position = t->localPosition();
         const Quaternion rotation = t->localRotation();
         const Vector3 scale = t->localScale();
         active = active && o.activeSelf();
         if (i == links_.size()) {
-            links_.push_back({&o, position, rotation, scale, o.activeSelf()});
+            links_.push_back({&o, stamp, position, rotation, scale, o.activeSelf()});
             result.sameObjects = false;
             continue;
         }
         Link& link = links_[i];
         const bool same = link.object == &o && link.position == position && link.rotation == rotation &&
                           link.scale == scale && link.active == o.activeSelf();
+        link.stamp = stamp;
         if (same) continue;
         if (link.object != &o) result.sameObjects = false;
         if (result.firstChanged > i) result.firstChanged = i;
-        link = {&o, position, rotation, scale, o.activeSelf()};
+        link = {&o, stamp, position, rotation, scale, o.activeSelf()};
     }
     if (i != links_.size()) {
         links_.resize(i);
@@ -108,6 +118,7 @@ HierarchySnapshot::Comparison HierarchySnapshot::Update(const GameObject& object
 }
 
 bool HierarchySnapshot::SameObjects(const GameObject& object) const {
+    if (clock_ == Transform::changeClock() && !links_.empty()) return true;
     std::size_t i = 0;
     for (const Transform* t = &object.transform(); t; t = t->parent(), ++i) {
         if (i == links_.size() || links_[i].object != &t->gameObject()) return false;
@@ -197,6 +208,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     ColliderEntry* entry = collider.entry_;
     assert(entry && "Unregister: the collider is not registered");
     Detach(*entry);
+    SetAttachedBody(*entry, nullptr);
     if (entry->pairCount > 0) contacts_->Forget(entry->id);
     retiredShapes_.push_back(entry->shape);
     retiredMeshes_.push_back(entry->mesh);
@@ -221,13 +233,16 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
     BodyEntry* entry = rigidbody.entry_;
     assert(entry && "Unregister: the rigid body is not registered");
     RemoveBody(*entry);
-    // Its colliders stay and become static (or join a body further up) at the next sync.
-    for (auto& c : colliders_) {
-        if (c && c->attachedBody == entry) {
-            Detach(*c);
-            c->attachedBody = nullptr;
-            c->participating = false;
-        }
+    // Its colliders stay and become static (or join a body further up) at the next sync. They leave
+    // the simulation in the world's order, as a walk of every collider would take them.
+    std::vector<ColliderEntry*> attached = std::move(entry->attached);
+    entry->attached.clear();
+    std::sort(attached.begin(), attached.end(),
+              [](const ColliderEntry* a, const ColliderEntry* b) { return a->index < b->index; });
+    for (ColliderEntry* c : attached) {
+        Detach(*c);
+        c->attachedBody = nullptr;
+        c->participating = false;
     }
     delete entry->body;
     retiredShapes_.push_back(entry->compound);
@@ -377,15 +392,19 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     Rigidbody* rigidbody = !participate                                                  ? nullptr
                            : e.rigidbodyKnown && e.rigidbodyRevision == rigidbodyRevision_ ? e.rigidbody
                                                                                          : AttachedRigidbodyOf(e);
-    BodyEntry* attached = BodyFor(rigidbody);
-    if (attached && !attached->body) attached = nullptr;
+    BodyEntry* attached = AttachedBodyOf(e, rigidbody);
     const bool trigger = c.isTrigger();
     const bool asPart = participate && !trigger && attached;
     const bool asHull = asPart && c.shape() == Collider::Shape::Mesh;
     const Vector3 scale = e.scale;
     // A part's pose in its body depends only on the links below the body's object.
-    const std::size_t bodyLink = attached ? e.hierarchy.IndexOf(&attached->rigidbody->gameObject()) : e.hierarchy.size();
+    if (attached && (!seen.sameObjects || e.bodyLinkOf != attached)) {
+        e.bodyLink = e.hierarchy.IndexOf(&attached->rigidbody->gameObject());
+        e.bodyLinkOf = attached;
+    }
+    const std::size_t bodyLink = attached ? e.bodyLink : e.hierarchy.size();
     e.poseInBodyChanged = !seen.sameObjects || seen.firstChanged < bodyLink;
+    if (e.poseInBodyChanged && e.body) e.body->partPosesChanged = true;
     const bool poseChanged = !seen.sameObjects || seen.firstChanged < e.hierarchy.size();
     e.onBodyObject = attached && bodyLink == 0;
     e.hierarchyChanged = poseChanged;
@@ -399,7 +418,7 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         ++e.generation;
         e.participating = participate;
         e.trigger = trigger;
-        e.attachedBody = attached;
+        SetAttachedBody(e, attached);
         e.layer = object.layer();
         if (!participate) return;
         if (needShape) {
@@ -432,6 +451,21 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     e.rotationSet = rotation;
     e.object->setWorldTransform(Pose(position, rotation));
     UpdateAabb(e.object);
+}
+
+// The built body of a Rigidbody found for the collider: a body once built stays so until a body goes,
+// which moves the revision on.
+BodyEntry* PhysicsWorld::AttachedBodyOf(ColliderEntry& e, Rigidbody* rigidbody) {
+    if (!rigidbody) return nullptr;
+    if (e.builtBody && e.builtBodyRevision == rigidbodyRevision_ && e.builtBodyOf == rigidbody) {
+        return e.builtBody;
+    }
+    BodyEntry* attached = BodyFor(rigidbody);
+    if (attached && !attached->body) return nullptr;
+    e.builtBody = attached;
+    e.builtBodyOf = rigidbody;
+    e.builtBodyRevision = rigidbodyRevision_;
+    return attached;
 }
 
 void PhysicsWorld::AddStandalone(ColliderEntry& e) {
@@ -468,6 +502,22 @@ void PhysicsWorld::Detach(ColliderEntry& e) {
         bt_->world.removeCollisionObject(e.object);
         delete e.object;
         e.object = nullptr;
+    }
+}
+
+void PhysicsWorld::SetAttachedBody(ColliderEntry& e, BodyEntry* body) {
+    if (e.attachedBody == body) return;
+    if (BodyEntry* old = e.attachedBody) {
+        // Swap-remove: the last one takes the leaving one's place.
+        ColliderEntry* last = old->attached.back();
+        old->attached[e.attachedPlace] = last;
+        last->attachedPlace = e.attachedPlace;
+        old->attached.pop_back();
+    }
+    e.attachedBody = body;
+    if (body) {
+        e.attachedPlace = body->attached.size();
+        body->attached.push_back(&e);
     }
 }
 
@@ -527,11 +577,14 @@ void PhysicsWorld::RebuildCompound(BodyEntry& entry) {
     entry.body->setCollisionShape(entry.parts.empty() ? static_cast<btCollisionShape*>(entry.emptyShape) : compound);
     RefreshMass(entry);
     entry.partsDirty = false;
+    entry.partPosesChanged = false;
     PlaceBodyFromTransform(entry, true, false);
     if (wasIn) AddBody(entry);
 }
 
 void PhysicsWorld::UpdateCompoundPoses(BodyEntry& entry) {
+    if (!entry.partPosesChanged) return;
+    entry.partPosesChanged = false;
     bool changed = false;
     for (ColliderEntry* part : entry.parts) {
         if (!part->poseInBodyChanged) continue;

@@ -53,6 +53,7 @@ public:
 private:
     struct Link {
         const GameObject* object = nullptr;
+        std::uint64_t stamp = 0;  ///< the Transform's change stamp when the link was compared
         Vector3 position;
         Quaternion rotation;
         Vector3 scale;
@@ -60,6 +61,7 @@ private:
     };
     std::vector<Link> links_;
     bool active_ = false;
+    std::uint64_t clock_ = 0;  ///< Transform::changeClock() at the last Update
 };
 
 /// The simulation's side of a collider. A participating collider is either a part of its body's compound
@@ -73,6 +75,7 @@ struct ColliderEntry {
     btCollisionObject* object = nullptr;  ///< own object, while standalone
     BodyEntry* body = nullptr;            ///< owning body, while a compound part
     BodyEntry* attachedBody = nullptr;    ///< the body it moves with (also for triggers), as last synced
+    std::size_t attachedPlace = 0;        ///< place in attachedBody's list of attached colliders
     int childIndex = -1;
     /// Counts changes of how the collider takes part (in or out, trigger or solid, body, layer, shape):
     /// a contact pair remembers it, and a pair whose side changed is dropped without Exit.
@@ -97,6 +100,13 @@ struct ColliderEntry {
     Rigidbody* rigidbody = nullptr;
     std::uint64_t rigidbodyRevision = 0;
     bool rigidbodyKnown = false;
+    /// The built body of rigidbody, as found for rigidbodyRevision (a body stays built while no body goes).
+    BodyEntry* builtBody = nullptr;
+    const Rigidbody* builtBodyOf = nullptr;
+    std::uint64_t builtBodyRevision = 0;
+    /// Position of the body's object in the snapshot's chain, for body bodyLinkOf (the chain kept its objects).
+    std::size_t bodyLink = 0;
+    const BodyEntry* bodyLinkOf = nullptr;
     /// Links of the hierarchy below the body's object changed in this sync (a part's pose in its body).
     bool poseInBodyChanged = true;
     /// Anything in the hierarchy changed in this sync; and whether the collider is on its body's own object.
@@ -127,8 +137,12 @@ struct BodyEntry {
     btCompoundShape* compound = nullptr;
     btCollisionShape* emptyShape = nullptr;
     std::vector<ColliderEntry*> parts;
+    /// Every collider whose attachedBody this is, in no particular order (the body's removal reaches them).
+    std::vector<ColliderEntry*> attached;
     bool inWorld = false;
     bool partsDirty = true;
+    /// A part's pose in the body may have changed in this sync (its hierarchy below the body's object did).
+    bool partPosesChanged = true;
     int layer = 0;
     Vector3 centerOfMass = Vector3::zero();  ///< in the object's frame, as the body was built
     bool poseWritten = false;                ///< the Transform holds writtenPos/Rot from the simulation
@@ -206,6 +220,7 @@ private:
 
     void SyncAll(bool stepping);
     void SyncCollider(physics_detail::ColliderEntry& entry);
+    physics_detail::BodyEntry* AttachedBodyOf(physics_detail::ColliderEntry& entry, Rigidbody* rigidbody);
     void SyncBody(physics_detail::BodyEntry& entry);
     void CreateBody(physics_detail::BodyEntry& entry);
     void RefreshMass(physics_detail::BodyEntry& entry);
@@ -213,6 +228,7 @@ private:
     void RebuildCompound(physics_detail::BodyEntry& entry);
     void UpdateCompoundPoses(physics_detail::BodyEntry& entry);
     void Detach(physics_detail::ColliderEntry& entry);
+    static void SetAttachedBody(physics_detail::ColliderEntry& entry, physics_detail::BodyEntry* body);
     void AddStandalone(physics_detail::ColliderEntry& entry);
     void RemoveBody(physics_detail::BodyEntry& entry);
     void AddBody(physics_detail::BodyEntry& entry);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "engine/core/TreeRevision.hpp"
 #include "engine/ui/Graphic.hpp"
 
 namespace engine {
@@ -23,7 +24,10 @@ public:
     Text(const Text&) = default;
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    void SetText(std::string text) {
+        text_ = std::move(text);
+        TreeRevision::Note();
+    }
 
     /// The text without its rich-text tags (every "<...>"), or unchanged when rich text is off.
     std::string PlainText() const;

@@ -133,14 +133,15 @@ public:
             return;
         }
         // Nothing was added or removed since the list settled: it is exactly this raise's list.
-        const std::size_t count = slot.items.size();
-        if (count == 0) {
+        const Registration<T>* registration = slot.items.data();
+        const Registration<T>* const end = registration + slot.items.size();
+        if (registration == end) {
             return;
         }
-        Delivery<T> delivery(slot);
-        for (std::size_t i = 0; i < count; ++i) {
-            const Registration<T>& registration = slot.items[i];
-            registration.call(registration.identity, registration.listener, message);
+        // The list stays in place while the delivery runs, so it is not looked up again after each call.
+        OuterDelivery<T> delivery(slot);
+        for (; registration != end; ++registration) {
+            registration->call(registration->identity, registration->listener, message);
         }
     }
 
@@ -257,6 +258,26 @@ private:
         }
         Delivery(const Delivery&) = delete;
         Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        Slot<T>& target_;
+    };
+
+    // The same for a raise while none runs: the count goes from 0 to 1 and back (nested raises leave
+    // it as they found it), written without reading it back, so that raises in a row do not wait on
+    // each other's writes.
+    template <class T>
+    class OuterDelivery {
+    public:
+        explicit OuterDelivery(Slot<T>& slot) : target_(slot) { target_.delivering = 1; }
+        ~OuterDelivery() {
+            target_.delivering = 0;
+            if (target_.unsettled) {
+                target_.Settle();
+            }
+        }
+        OuterDelivery(const OuterDelivery&) = delete;
+        OuterDelivery& operator=(const OuterDelivery&) = delete;
 
     private:
         Slot<T>& target_;

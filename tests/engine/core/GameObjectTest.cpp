@@ -122,6 +122,39 @@ TEST_F(GameObjectTest, ComponentLookupsInChildrenAndParents) {
     EXPECT_EQ(a->GetComponents<Behaviour>().size(), 2u);
 }
 
+// Up a chain of five objects, each with a Marker of its depth, with some links switched off: an object
+// that is off in the hierarchy is passed over unless inactive ones are asked for.
+TEST_F(GameObjectTest, ComponentInParentSkipsWhatIsOffInTheHierarchy) {
+    struct Case {
+        const char* name;
+        std::vector<int> inactive;  ///< depths switched off (0 is the root)
+        int found;                  ///< value found from the deepest object, -1 for none
+        int foundIncludingInactive;
+    };
+    const std::vector<Case> cases = {
+        {"all active", {}, 4, 4},
+        {"the object itself off", {4}, 3, 4},
+        {"its parent off", {3}, 2, 4},
+        {"two links off with an active one between", {1, 3}, 0, 4},
+        {"the root off", {0}, -1, 4},
+        {"root and the object off", {0, 4}, -1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<GameObject*> chain;
+        for (int depth = 0; depth < 5; ++depth) {
+            chain.push_back(GameObject::Create("link", depth == 0 ? nullptr : &chain.back()->transform()));
+            chain.back()->AddComponent<Marker>()->value = depth;
+        }
+        for (int depth : c.inactive) chain[static_cast<std::size_t>(depth)]->SetActive(false);
+        const Marker* found = chain.back()->GetComponentInParent<Marker>();
+        EXPECT_EQ(found ? found->value : -1, c.found);
+        const Marker* any = chain.back()->GetComponentInParent<Marker>(true);
+        EXPECT_EQ(any ? any->value : -1, c.foundIncludingInactive);
+        DestroyImmediate(chain.front());
+    }
+}
+
 TEST_F(GameObjectTest, SceneSearchesFindActiveObjectsOnly) {
     GameObject* root = Tree();
     root->transform().Find("a/a2")->gameObject().SetTag("Stop");

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "support/EngineFixture.hpp"
 
 using namespace engine;
@@ -61,6 +66,44 @@ TEST_F(TransformTest, ReparentingKeepsWorldOrLocalPose) {
     ExpectNear(child->localPosition(), {10, 0, -7}, "local kept");
     EXPECT_EQ(parent->childCount(), 1);
     EXPECT_EQ(other.childCount(), 0);
+}
+
+// Wakes under a parent that was off once detached from it, and hangs a newcomer under that parent.
+class AddsSiblingOnEnable : public Behaviour {
+public:
+    Transform* formerParent = nullptr;
+    void OnEnable() override {
+        if (formerParent && formerParent->childCount() > 0) GameObject::Create("late", formerParent);
+        formerParent = nullptr;
+    }
+};
+
+TEST_F(TransformTest, DetachChildrenMovesEveryChildToTheRootKeepingWorldPoses) {
+    std::vector<Vector3> worlds;
+    for (int i = 1; i < 6; ++i) {
+        Transform& extra = GameObject::Create("extra" + std::to_string(i), parent)->transform();
+        extra.SetLocalPosition({0, static_cast<float>(i), 0});
+    }
+    for (int i = 0; i < parent->childCount(); ++i) worlds.push_back(parent->GetChild(i)->position());
+    parent->GetChild(2)->SetParent(parent->GetChild(3));  // a grandchild goes along with its parent
+    parent->DetachChildren();
+    EXPECT_EQ(parent->childCount(), 0);
+    std::vector<std::string> roots;
+    for (GameObject* root : parent->gameObject().scene()->GetRootGameObjects()) roots.push_back(root->name());
+    EXPECT_EQ(roots, (std::vector<std::string>{"parent", "child", "extra1", "extra3", "extra4", "extra5"})) << "in order";
+    ExpectNear(child->position(), worlds[0], "world pose kept");
+    ExpectNear(GameObject::Find("extra5")->transform().position(), worlds[5], "last child's pose kept");
+    EXPECT_EQ(GameObject::Find("extra2")->transform().parent()->gameObject().name(), "extra3");
+
+    // A child that wakes as it leaves an inactive parent and adds a new child to it: that one goes too.
+    parent->gameObject().SetActive(false);
+    GameObject* sleeper = GameObject::Create("sleeper", parent);
+    sleeper->AddComponent<AddsSiblingOnEnable>()->formerParent = parent;
+    GameObject::Create("second sleeper", parent);
+    parent->DetachChildren();
+    EXPECT_EQ(parent->childCount(), 0);
+    ASSERT_NE(GameObject::Find("late"), nullptr);
+    EXPECT_EQ(GameObject::Find("late")->transform().parent(), nullptr);
 }
 
 TEST_F(TransformTest, TranslateRotateAndLookAt) {

@@ -84,6 +84,94 @@ TEST_F(PhysicsWorldTest, StaticColliderIsSeenWhereItsHierarchyPutItAtTheNextStep
     }
 }
 
+// After many steps in which nothing moved and every body slept, one change made between two steps is
+// seen by the next one, whichever way it was made.
+TEST_F(PhysicsWorldTest, AChangeAfterAQuietSpellIsSeenAtTheNextStep) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::GameObject& holder, engine::Rigidbody& box)> change;
+        float x;    ///< where to look, on the x axis
+        float top;  ///< expected top face height there (NaN: nothing)
+    };
+    const std::vector<Case> cases = {
+        {"sleeping box placed by its local position", [](engine::GameObject&, engine::Rigidbody& box) {
+             box.transform().SetLocalPosition(Vector3(20, 0.5f, 0));
+         }, 20, 1.0f},
+        {"slab's parent placed by its local position", [](engine::GameObject& holder, engine::Rigidbody&) {
+             holder.transform().SetLocalPosition(Vector3(-20, 2, 0));
+         }, -20, 2.5f},
+        {"slab's parent rotated in place", [](engine::GameObject& holder, engine::Rigidbody&) {
+             holder.transform().Rotate(Vector3(90, 0, 0));
+         }, -10, 2.0f},
+        {"slab's parent switched off", [](engine::GameObject& holder, engine::Rigidbody&) { holder.SetActive(false); },
+         -10, std::nanf("")},
+        {"slab's parent's children detached, then the parent moved", [](engine::GameObject& holder, engine::Rigidbody&) {
+             holder.transform().DetachChildren();
+             holder.transform().SetPosition(Vector3(-30, 0, 0));
+         }, -10, 0.5f},
+        {"sleeping box moved under the slab's parent", [](engine::GameObject& holder, engine::Rigidbody& box) {
+             box.transform().SetParent(&holder.transform(), false);
+             box.transform().SetLocalPosition(Vector3(0, 3, 0));
+         }, -10, 3.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::BoxCollider* ground = MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(8, 1, 8));
+        engine::GameObject* holder = engine::GameObject::Create("Holder");
+        holder->transform().SetPosition(Vector3(-10, 0, 0));
+        engine::BoxCollider* slab = MakeBox("Slab", Vector3::zero(), Vector3(4, 1, 4));
+        slab->transform().SetParent(&holder->transform(), false);
+        engine::Rigidbody* box = MakeBody("Box", Vector3(0, 0.5f, 0), false, true);
+        StepSeconds(4.0f);
+        ASSERT_TRUE(box->IsSleeping());
+        ASSERT_NEAR(TopAt(-10, 0), 0.5f, 1e-3f);
+        c.change(*holder, *box);
+        Step();
+        const float top = TopAt(c.x, 0);
+        if (std::isnan(c.top)) EXPECT_TRUE(std::isnan(top)) << top;
+        else EXPECT_NEAR(top, c.top, 0.02f);
+        for (engine::GameObject* object : {&ground->gameObject(), holder, &slab->gameObject(), &box->gameObject()}) {
+            engine::Destroy(object);
+        }
+        Step();
+    }
+}
+
+// Bodies that go one after another, each with a part and a trigger of its own, leave every collider of
+// theirs behind as a static one, and no collider of another body.
+TEST_F(PhysicsWorldTest, BodiesThatGoLeaveTheirOwnCollidersAsStaticOnes) {
+    MakeBox("Ground", Vector3(0, -0.5f, 0), Vector3(200, 1, 200));
+    std::vector<engine::GameObject*> carts;
+    for (int i = 0; i < 6; ++i) {
+        engine::Rigidbody* body = MakeBody("Cart" + std::to_string(i), Vector3(10.0f * i, 0.5f, 0), false, true);
+        engine::BoxCollider* part = MakeBox("Part", Vector3(10.0f * i, 1.5f, 0), Vector3::one());
+        part->transform().SetParent(&body->transform());
+        engine::BoxCollider* sensor = MakeBox("Sensor", Vector3(10.0f * i, 0.5f, 5), Vector3::one(), true);
+        sensor->transform().SetParent(&body->transform());
+        carts.push_back(&body->gameObject());
+    }
+    StepSeconds(1.0f);
+    engine::DestroyImmediate(&carts[2]->transform().Find("Part")->gameObject());  // a part gone before its body
+    for (int i : {4, 1, 2, 5}) engine::DestroyImmediate(carts[static_cast<std::size_t>(i)]->GetComponent<engine::Rigidbody>());
+    // Lifted by 5 m: carts with a body fall back, the colliders of the bodies gone stay up.
+    for (engine::GameObject* cart : carts) cart->transform().Translate(Vector3(0, 5, 0), engine::Space::World);
+    StepSeconds(3.0f);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        const float x = 10.0f * i;
+        const bool bodyGone = i == 1 || i == 2 || i == 4 || i == 5;
+        const float top = (i == 2 ? 1.0f : 2.0f) + (bodyGone ? 5.0f : 0.0f);
+        EXPECT_NEAR(TopAt(x, 0), top, 0.05f) << "cart and part";
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(Vector3(x, 50, 5), Vector3(0, -1, 0), hit, 100.0f,
+                                             engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Ignore));
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << "the sensor stays a trigger";
+        ASSERT_TRUE(engine::Physics::Raycast(Vector3(x, 50, 5), Vector3(0, -1, 0), hit, 100.0f,
+                                             engine::Physics::DefaultRaycastLayers, engine::QueryTriggerInteraction::Collide));
+        EXPECT_NEAR(hit.point.y, bodyGone ? 6.0f : 1.0f, 0.05f) << "the sensor where its cart is";
+    }
+}
+
 // A collider follows the body it belongs to now: one added to its parent later, another it is moved
 // under, none when the body goes.
 TEST_F(PhysicsWorldTest, ColliderJoinsTheBodyItsHierarchyHasNowAndStaysWhenTheBodyGoes) {

@@ -30,8 +30,10 @@ TEST_F(TextTest, PlainTextStripsRichTextTags) {
         EXPECT_EQ(text->text(), c.raw);
     }
     text->supportRichText = false;
+    const auto revision = TreeRevision::current();
     text->SetText("<b>x</b>");
     EXPECT_EQ(text->PlainText(), "<b>x</b>");
+    EXPECT_NE(TreeRevision::current(), revision) << "readers of the tree learn that a text was set";
 }
 
 TEST_F(TextTest, WorldTextIsFoundApartFromCanvasTexts) {
