@@ -31,6 +31,16 @@ void AddBox(const char* name, engine::Vector3 at, engine::Vector3 size) {
 }
 
 // The engine's step: syncing components and Transforms, Bullet's step, writing Transforms back, events.
+// A bare Bullet world with the engine's gravity, the baseline the engine's world is measured against.
+struct RawBulletWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    RawBulletWorld() { world.setGravity(btVector3(0, -9.81f, 0)); }
+};
+
 void BM_PhysicsWorldStep(benchmark::State& state) {
     engine::Engine::Options options;
     options.inMemoryStore = true;
@@ -52,12 +62,8 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
 
 // Baseline: the same bodies in a bare Bullet world, stepped the same way.
 void BM_RawBulletStep(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     auto addStatic = [&](engine::Vector3 at, engine::Vector3 size) {
@@ -107,12 +113,8 @@ void BM_PhysicsWorldRestingBoxes(benchmark::State& state) {
 }
 
 void BM_RawBulletRestingBoxes(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0, -9.81f, 0));
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     // As the engine's world does: bounds are updated for moving objects only, the ground never moves.
     world.setForceUpdateAllAabbs(false);
     btBoxShape groundShape(btVector3(kGroundSize.x, kGroundSize.y, kGroundSize.z) * 0.5f);
@@ -200,11 +202,8 @@ void BM_DestroyBodies(benchmark::State& state) {
 
 // Baseline: removing as many static objects from a bare Bullet world (and deleting them), oldest first.
 void BM_RawBulletRemoveObjects(benchmark::State& state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    RawBulletWorld raw;
+    btDiscreteDynamicsWorld& world = raw.world;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
     std::vector<std::unique_ptr<btBoxShape>> shapes;
     for (auto _ : state) {
