@@ -6,13 +6,14 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
 
 struct Database::Lookups {
-    Database* owner = nullptr;
+    engine::Ref<Database> owner;
     /// Every catalogue component alive, in the order they woke.
-    std::vector<Database*> live;
+    std::vector<engine::Ref<Database>> live;
     std::map<std::string, Bus> busLookup;
     std::vector<std::string> busOrder;  // GetAllBus answers in the order the lookup was filled
     std::map<std::string, std::shared_ptr<City>> cityLookup;
@@ -99,7 +100,7 @@ void Database::SetDictionary()
 void Database::OnDestroy()
 {
     Lookups& l = lookups();
-    l.live.erase(std::remove(l.live.begin(), l.live.end(), this), l.live.end());
+    std::erase_if(l.live, [this](const engine::Ref<Database>& live) { return !live || live == this; });
     if (l.owner != this) {
         return;
     }

@@ -186,7 +186,6 @@ void Popup::Show() {
 void Popup::Hide() {
     gameObject().SetActive(false);
     if (Holder && navigatorSerial_ != 0 && Holder->CurrentNavigator().serial == navigatorSerial_) {
-        navigatorSerial_ = 0;
         Holder->RestoreNavigator(navigatorBeneath_);
     }
     navigatorSerial_ = 0;
