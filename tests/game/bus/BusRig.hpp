@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -88,6 +90,7 @@ protected:
         vehicle = bus->AddComponent<engine::VehicleController>();
         input = bus->AddComponent<ZORVEKVehicleStandardInput>();
         audio = bus->AddComponent<ZORVEKVehicleAudio>();
+        GiveSounds();
         effects = bus->AddComponent<ZORVEKVehicleVisualEffects>();
         pause = bus->AddComponent<ZORVEKRigidbodyPause>();
         effects->nearLight = Lamp("NearLight");
@@ -102,6 +105,38 @@ protected:
         machine->updateInSeconds = 0.5f;
         bus->SetActive(true);
         return machine;
+    }
+
+    /// Ten seconds of silence named `name`: long enough that a cue is still sounding when a test looks.
+    static std::shared_ptr<engine::AudioClip> Cue(const char* name) {
+        return engine::AudioClip::Create(name, std::vector<float>(80000, 0.0f), 1, 8000);
+    }
+
+    /// The engine and transmission loops (off until the start sequence) and the cues' clips.
+    void GiveSounds() {
+        auto loopSource = [this](const char* name) {
+            engine::GameObject* object = engine::GameObject::Create(name, &bus->transform());
+            auto* source = object->AddComponent<engine::AudioSource>();
+            source->SetClip(Cue(name));
+            source->SetEnabled(false);
+            return engine::Ref<engine::AudioSource>(source);
+        };
+        audio->engine.audioSource = loopSource("EngineLoop");
+        audio->engineExtras.transmissionAudioSource = loopSource("TransmissionLoop");
+        audio->engine.stopAudioClip = Cue("stop");
+        audio->gearChangeClip = Cue("gear");
+        audio->dimmer.dimmerClip = Cue("dimmer");
+        audio->airBrake.brakeAudioClip = Cue("airbrake");
+        audio->handbrake.handbrakeClip = Cue("handbrake");
+    }
+
+    /// One-shots of the clip `name` sounding now on the bus.
+    int Sounding(const std::string& name) const {
+        int count = 0;
+        for (engine::AudioSource* source : bus->GetComponentsInChildren<engine::AudioSource>()) {
+            if (source->clip() && source->clip()->name() == name && source->isPlaying()) ++count;
+        }
+        return count;
     }
 
     engine::GameObject* Lamp(const char* name) {

@@ -25,7 +25,7 @@ TEST_F(MachineControllerTest, StartSequenceTiming) {
     const float pressed = engine::Time::time();
     EXPECT_EQ(machine->engineState(), VehicleState::ENGINE_ON);
     EXPECT_TRUE(machine->isEngineOn());
-    EXPECT_EQ(audio->engineStarts, 1);
+    EXPECT_FALSE(audio->engineSoundOn()) << "the loops wait for the start sequence";
     EXPECT_FALSE(effects->nearLight->activeSelf()) << "all lamps off while cranking";
     EXPECT_GT(hudReports, startReports);
 
@@ -36,12 +36,12 @@ TEST_F(MachineControllerTest, StartSequenceTiming) {
     EXPECT_EQ(machine->headlamp, MachineController::Headlamp::Near);
 
     StepSeconds(1.45f);
-    EXPECT_FALSE(audio->engineSoundOn);
+    EXPECT_FALSE(audio->engineSoundOn());
     EXPECT_TRUE(pause->pause);
     EXPECT_FALSE(machine->fuelCalculation);
     StepSeconds(0.1f);
     EXPECT_GE(engine::Time::time() - pressed, 2.5f);
-    EXPECT_TRUE(audio->engineSoundOn);
+    EXPECT_TRUE(audio->engineSoundOn());
     EXPECT_FALSE(pause->pause) << "body released";
     EXPECT_TRUE(machine->fuelCalculation) << "fuel use starts";
 }
@@ -53,8 +53,7 @@ TEST_F(MachineControllerTest, SequenceRunsToItsEndWhenTheEngineIsSwitchedOffMean
     Press(KeyCode::O);
     Press(KeyCode::O);
     EXPECT_EQ(machine->engineState(), VehicleState::ENGINE_OFF);
-    EXPECT_EQ(audio->engineStops, 2) << "once at start, once now";
-    EXPECT_EQ(audio->lastStopFade, 2.0f);
+    EXPECT_EQ(Sounding("stop"), 2) << "once at start, once now";
     StepSeconds(2.6f);
     EXPECT_FALSE(pause->pause);
 }
@@ -79,11 +78,11 @@ TEST_F(MachineControllerTest, StartEntersTheInitialStatesAndLogsTheFuel) {
 TEST_F(MachineControllerTest, EngineSetterIgnoresTheCurrentStateButSetEngineStateEntersAgain) {
     MakeBus();
     Step();
-    const int stops = audio->engineStops;
+    const int stops = Sounding("stop");
     machine->ChangeEngineState(VehicleState::ENGINE_OFF);
-    EXPECT_EQ(audio->engineStops, stops);
+    EXPECT_EQ(Sounding("stop"), stops);
     machine->SetEngineState(VehicleState::ENGINE_OFF, false);
-    EXPECT_EQ(audio->engineStops, stops + 1);
+    EXPECT_EQ(Sounding("stop"), stops + 1);
 
     machine->SwitchEngine();
     EXPECT_TRUE(machine->isEngineOn());

@@ -91,10 +91,10 @@ TEST_F(VehicleStateTest, OldGearKeyDuringATurnSignalPlaysNoSignalSound) {
     StartEngine();
     Press(KeyCode::Alpha1);
     const int sounded = effects->soundedSignalCalls;
-    const int gearCues = audio->gearChangeCues;
+    const int gearCues = Sounding("gear");
     Press(KeyCode::G);
     EXPECT_EQ(effects->soundedSignalCalls, sounded);
-    EXPECT_EQ(audio->gearChangeCues, gearCues + 1);
+    EXPECT_EQ(Sounding("gear"), gearCues + 1);
     EXPECT_TRUE(effects->leftSignalOn);
 }
 
@@ -149,7 +149,7 @@ TEST_F(VehicleStateTest, HeldDimKeyFlashesAndReleaseRestoresThePreviousMode) {
     EXPECT_EQ(machine->headlamp, MachineController::Headlamp::Dim);
     EXPECT_TRUE(effects->farLight->activeSelf());
     EXPECT_FALSE(effects->nearLight->activeSelf());
-    EXPECT_EQ(audio->dimmerCues, 1);
+    EXPECT_EQ(Sounding("dimmer"), 1);
     EXPECT_EQ(dims, std::vector<bool>{true});
 
     keys().Release(KeyCode::Alpha5);
@@ -175,7 +175,7 @@ TEST_F(VehicleStateTest, BrakingLightsTheBrakeLampsAndReleaseRestoresWithOneAirB
     Step(5);
     EXPECT_EQ(machine->rearStates, VehicleState::REAR_CITY);
     EXPECT_EQ(effects->brakeLights, "Tail");
-    EXPECT_EQ(audio->airBrakeCues, 1);
+    EXPECT_EQ(Sounding("airbrake"), 1);
 }
 
 TEST_F(VehicleStateTest, DoorKeyDuringADoorMovementIsCarriedOutWhenItEnds) {
@@ -226,13 +226,13 @@ TEST_F(VehicleStateTest, ParkingKeyTogglesTheBrakeIndicatorAndHandbrake) {
     Press(KeyCode::B);
     EXPECT_TRUE(machine->isParkingBrakeOn());
     EXPECT_TRUE(effects->parkIndicator->activeSelf());
-    EXPECT_EQ(audio->handbrakeCues, 1);
+    EXPECT_EQ(Sounding("handbrake"), 1);
     Step();
     EXPECT_EQ(vehicle->handbrakeInput, 1.0f);
     Press(KeyCode::B);
     EXPECT_FALSE(machine->isParkingBrakeOn());
     EXPECT_FALSE(effects->parkIndicator->activeSelf());
-    EXPECT_EQ(audio->handbrakeCues, 1);
+    EXPECT_EQ(Sounding("handbrake"), 1);
 }
 
 TEST_F(VehicleStateTest, NewBusReverseLampsFollowTheEngine) {
