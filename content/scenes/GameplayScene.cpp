@@ -4,6 +4,7 @@
 #include "content/scenes/DriveRoad.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
@@ -26,6 +27,7 @@ void GameplayScene::Build(engine::Scene&) {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
     camera->AddComponent<ZORVEKVehicleCameraController>();
+    camera->AddComponent<engine::AudioListener>();
 
     engine::GameObject::Create("TimedAds")->AddComponent<TimeAds>();
     DriveRoad::Build();

@@ -2,6 +2,7 @@
 
 #include "content/RouteChoice.hpp"
 #include "content/scenes/UiBuilder.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/ui/Button.hpp"
@@ -73,7 +74,7 @@ HeaderMenu* MenuPages::BuildHeader(engine::Transform* parent, MenusHolder* holde
     header->menusHolder = holder;
     header->intervalSideJob = kBadgeShakeSeconds;
     header->intervalSideJobSound = kBadgeSoundSeconds;
-    header->sideJobSound = "sidejob";
+    header->sideJobSound = engine::AudioClip::Load("Sounds/side_job");
     engine::Transform* at = &root->transform();
     header->playerName = UiBuilder::Label("PlayerName", at, "");
     header->playerMoney = UiBuilder::Label("PlayerMoney", at, "");

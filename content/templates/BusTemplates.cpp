@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "content/templates/BusAudio.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -127,7 +128,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     root.AddComponent<TriggerMonitor>()->SetEnabled(false);
     AddChassis(root);
     root.AddComponent<ZORVEKVehicleStandardInput>();
-    root.AddComponent<ZORVEKVehicleAudio>();
+    BusAudio::Build(root, *root.AddComponent<ZORVEKVehicleAudio>());
     auto* effects = root.AddComponent<ZORVEKVehicleVisualEffects>();
     root.AddComponent<ZORVEKRigidbodyPause>();
     auto* machine = root.AddComponent<MachineController>();

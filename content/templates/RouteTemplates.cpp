@@ -1,6 +1,7 @@
 #include "content/templates/RouteTemplates.hpp"
 
 #include "content/Content.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/input/TouchInputRig.hpp"
@@ -22,6 +23,8 @@ void RouteTemplates::BuildDayNight(engine::GameObject& root) {
 
 void RouteTemplates::BuildInterface(engine::GameObject& root) {
     auto* controller = root.AddComponent<UIController>();
+    // The interface's own sounds (the screenshot's shutter) play unattenuated from here.
+    root.AddComponent<engine::AudioSource>();
     controller->controllerRig = engine::GameObject::Create("ControllerRig", &root.transform());
     // The touch controls' rig: the bus reads its pedal axes through it, and the gear turns the
     // scale of its "Vertical" axis; it is active while the driving controls are shown.

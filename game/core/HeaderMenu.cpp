@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <ctime>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/Animator.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/text/Format.hpp"
 #include "engine/ui/Button.hpp"
@@ -128,9 +131,18 @@ void HeaderMenu::AnimateSideJobButton(bool withSound) {
     if (!sideJobAnimator_) {
         return;
     }
-    // The shake with sound would also play `sideJobSound` while the main menu is the current
-    // page; the engine has no sound sources yet, so both kinds only shake.
-    static_cast<void>(withSound);
+    const auto page = menusHolder ? menusHolder->GetCurrentMenu() : nullptr;
+    if (withSound && page && page->Id == "MainMenu") {
+        if (!audioSourceLooked_) {
+            audioSourceLooked_ = true;
+            if (engine::Camera* camera = engine::Camera::main()) {
+                audioSource_ = engine::Ref<engine::AudioSource>(
+                    camera->gameObject().GetComponentInChildren<engine::AudioSource>());
+            }
+        }
+        engine::AudioSource* source = audioSource_.get();
+        if (source && !source->isPlaying() && sideJobSound) source->PlayOneShot(sideJobSound);
+    }
     SetShake(true);
 }
 

@@ -1,6 +1,7 @@
 // The menu scene's header bar: the player's name and money and the badge of today's side jobs.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -10,6 +11,8 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class Button;
 class Text;
 }  // namespace engine
@@ -33,8 +36,8 @@ public:
     engine::Ref<engine::GameObject> Notif;
     float intervalSideJob = 5.0f;
     float intervalSideJobSound = 15.0f;
-    /// Name of the side-job sound clip.
-    std::string sideJobSound;
+    /// Played with the badge's shake while the main menu shows.
+    std::shared_ptr<engine::AudioClip> sideJobSound;
     engine::Ref<MenusHolder> menusHolder;
 
     void Show() override;
@@ -68,6 +71,9 @@ private:
     void SetShake(bool on);
 
     engine::Ref<engine::Animator> sideJobAnimator_;
+    /// The first sound source on the main camera's object or below it, found on the first shake with sound.
+    engine::Ref<engine::AudioSource> audioSource_;
+    bool audioSourceLooked_ = false;
     float sideJobTimerSilent_ = 0.0f;
     float sideJobTimerSound_ = 0.0f;
 };

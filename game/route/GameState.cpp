@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/bus/MachineController.hpp"
@@ -67,11 +68,9 @@ void GameState::ShowDrivingControls(UIController* uiControl, bool show) {
     }
 }
 
-// The engine has no audio module yet, so the states' audio steps (resume in not started and going,
-// pause in loading and paused) have nothing to act on.
-
 void NotStarted::Enter(UIController*, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(1.0f);
+    engine::AudioListener::SetPause(false);
     Freeze(rigidbodyPause);
     Clear();
     PushMe();
@@ -79,6 +78,7 @@ void NotStarted::Enter(UIController*, ZORVEKRigidbodyPause* rigidbodyPause) {
 
 void OnLoading::Enter(UIController*, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(1.0f);
+    engine::AudioListener::SetPause(true);
     Freeze(rigidbodyPause);
 }
 
@@ -91,6 +91,7 @@ GameState* OnLoading::Back() {
 
 void OnGoing::Enter(UIController* uiControl, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(1.0f);
+    engine::AudioListener::SetPause(false);
     ShowDrivingControls(uiControl, true);
     // With the engine off the body stays as it is; the engine start sequence releases it.
     if (rigidbodyPause != nullptr) {
@@ -105,6 +106,7 @@ void OnGoing::Enter(UIController* uiControl, ZORVEKRigidbodyPause* rigidbodyPaus
 void OnPaused::Enter(UIController* uiControl, ZORVEKRigidbodyPause* rigidbodyPause) {
     SetTimeScale(0.0f);
     Freeze(rigidbodyPause);
+    engine::AudioListener::SetPause(true);
     if (uiControl != nullptr) {
         ShowDrivingControls(uiControl, false);
         if (AdManager::instance != nullptr) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/audio/AudioListener.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Resources.hpp"
@@ -180,6 +181,7 @@ void RouteSceneController::EndFadeIn(int indexToUnload) {
 
 void RouteSceneController::EndFadeInSequence() {
     EventManager::TriggerEvent(UIEvent::FullScreenLoading(0.0f, 50.0f, "Loading Scene"));
+    engine::AudioListener::SetPause(true);
 }
 
 engine::Routine RouteSceneController::SceneLoadingRoutine(int indexToUnload) {
@@ -281,6 +283,7 @@ void RouteSceneController::EndFadeOut() {
     if (ui != nullptr) {
         SetActiveIfPresent(ui->dashboardCanvas, true);
     }
+    engine::AudioListener::SetPause(false);
     // The first arrival starts the freshly spawned bus's engine; the switch is a toggle, so an
     // engine the driver has already started during the fade is left running.
     if (isFirstLoading() && machine != nullptr && !atGasStation && !machine->isEngineOn()) {
