@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <iostream>
+
 #include "content/BusDriver.hpp"
+#include "app/AudioOutput.hpp"
 #include "app/InterfacePrinter.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
@@ -20,6 +23,8 @@ constexpr int kMaxWaitFrames = 600;
 constexpr int kMaxTrackWaitFrames = 1800;
 // Frames the route selection gets to offer a saved career (its popup opens one frame later).
 constexpr int kOfferFrames = 5;
+// Frames recorded after the bus has stopped: 2 s.
+constexpr int kAudioTailFrames = 120;
 // Labels of the buttons the player taps.
 constexpr const char* kCareerButton = "Career";
 constexpr const char* kReadyButton = "Ready";
@@ -50,6 +55,10 @@ int PlayCommand::Run() {
     if (!session_.Start()) {
         return 1;
     }
+    std::optional<AudioOutput> audio;
+    if (options_.audio && !audio.emplace(*options_.audio).Start(std::cerr)) {
+        return 1;
+    }
     InterfacePrinter printer(out_);
     session_.afterStep = [&printer] { printer.Print(); };
     const bool storedPlayer = engine::StoredSettings::HasKey("cash") && engine::StoredSettings::HasKey("busId");
@@ -69,6 +78,9 @@ int PlayCommand::Run() {
         if (!StartCareer() || !Drive()) {
             return 1;
         }
+    }
+    if (audio && !audio->Finish(out_, std::cerr)) {
+        return 1;
     }
     session_.Stop();
     return 0;
@@ -123,6 +135,10 @@ bool PlayCommand::Drive() {
     for (int frame = 0; frame < kMaxWaitFrames && !driver.Finished(); ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
+    }
+    // A recording goes on for a moment, so that it has the engine's stop in it.
+    for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
+        session_.Step();
     }
     // The pause menu with its exit button is not built yet; the runner leaves the route as it would.
     GameController::Instance()->EndGame(content::kMainScene);

@@ -1,6 +1,7 @@
 // The runner's "play" command: boots the game headless and plays through the interface as a player would.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -23,6 +24,8 @@ public:
         int routes = 1;
         /// Litres in the tank when the bus spawns; none keeps what the career left.
         std::optional<float> fuel;
+        /// WAV file the listener's mix is recorded to while the game plays; none records nothing.
+        std::optional<std::filesystem::path> audio;
     };
 
     PlayCommand(Options options, std::ostream& out);

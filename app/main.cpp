@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
     CLI::Option* playFuelOption =
         playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(NumberUpTo(kLargestFloat));
 
+    std::string playAudio;
+    CLI::Option* playAudioOption =
+        playCommand->add_option("--audio", playAudio, "Record what the listener hears to this WAV file (44.1 kHz stereo)");
+
     SettingsCommand::Options settings;
     SessionFlags settingsFlags;
     CLI::App* settingsCommand =
@@ -93,6 +97,7 @@ int main(int argc, char** argv) {
     if (*playCommand) {
         playFlags.ApplyTo(play.session);
         if (*playFuelOption) play.fuel = playFuel;
+        if (*playAudioOption) play.audio = playAudio;
         return PlayCommand(play, std::cout).Run();
     }
     settingsFlags.ApplyTo(settings.session);

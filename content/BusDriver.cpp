@@ -73,6 +73,7 @@ void BusDriver::Step(float dt) {
     phaseTime_ += dt;
     if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
         driveTime_ += dt;
+        sounds_.Step(driveTime_);
     }
     MachineController* machine = PlayerMachine();
     if (machine == nullptr) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/DriveSounds.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -95,4 +96,5 @@ private:
     engine::Vector3 backUpStart_ = engine::Vector3::zero();
     std::optional<float> backedUp_;
     bool gearTappedOnStop_ = false;
+    DriveSounds sounds_{keys_, out_};
 };

@@ -34,7 +34,7 @@ void BusAudio::Build(engine::GameObject& root, ZORVEKVehicleAudio& audio) {
     audio.audioClipTemplate = Source(*holder, "OneShotTemplate", nullptr, {});
     audio.audioClipTemplate->gameObject().SetActive(false);
 
-    audio.engine.audioSource = Source(*holder, "EngineSound", "engine_running", kEngineBay, false);
+    audio.engine.audioSource = Source(*holder, "EngineSound", "engine_loop", kEngineBay, false);
     audio.engine.startAudioClip = Clip("engine_start");
     audio.engine.stopAudioClip = Clip("engine_stop");
     audio.engineExtras.turboAudioSource = Source(*holder, "TurboSound", "turbo", kEngineBay);
@@ -58,6 +58,7 @@ void BusAudio::Build(engine::GameObject& root, ZORVEKVehicleAudio& audio) {
     audio.turnSignal.signalTokClip = Clip("signal_tock");
     audio.reverseSignal.reverseSignalAudioSource =
         Source(*holder, "ReverseBeeper", "reverse_beeper", {0.0f, 2.0f, -5.5f}, false);
+    audio.reverseSignal.reverseSignalAudioSource->loop = true;  // beeps for as long as the bus reverses
     audio.klaxon.klaxonAudioSource = Source(*holder, "HornSound", nullptr, {0.0f, 1.0f, 5.5f});
     audio.klaxon.standardKlaxonAudio = Clip("horn");
     audio.dimmer.dimmerClip = Clip("dimmer");

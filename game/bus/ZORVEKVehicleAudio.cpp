@@ -130,10 +130,13 @@ void ZORVEKVehicleAudio::UpdateEngine(float dt) {
     const engine::VehicleController* vehicle = m_vehicle.get();
     float sum = 0.0f;
     int driven = 0;
+    // Which wheels are driven is the vehicle's make-up; their spin is known once the wheels have run a
+    // physics step (a bus frozen since it spawned idles with its wheels at rest).
     if (vehicle) {
-        for (const engine::WheelData& wheel : vehicle->wheelData()) {
-            if (!wheel.drive) continue;
-            sum += wheel.angularVelocity;
+        const std::vector<engine::WheelData>& data = vehicle->wheelData();
+        for (std::size_t i = 0; i < vehicle->wheels.size(); ++i) {
+            if (!vehicle->wheels[i].drive) continue;
+            sum += i < data.size() ? data[i].angularVelocity : 0.0f;
             ++driven;
         }
     }
@@ -246,7 +249,11 @@ engine::Routine ZORVEKVehicleAudio::ProcessEngineStart() {
 
 void ZORVEKVehicleAudio::DoEngineStopAudio(float time) {
     if (engine.stopAudioClip) {
+        // The stop clip ends the running sound: the loops stop with it rather than sounding on
+        // at their last pitch while nothing drives them any more.
         PlayOneTime(engine.stopAudioClip, ImpactPoint(), engine.idleVolume * 0.5f, engine.idlePitch);
+        StopAudio(engineExtras.turboAudioSource.get());
+        TurnEngineSound(false);
         return;
     }
     for (engine::AudioSource* source :

@@ -157,7 +157,8 @@ TEST_F(AudioClipTest, TooLongAndOutOfRangeSoundsAreRefused) {
 }
 
 TEST_F(AudioClipTest, EveryShippedSoundLoadsFromResources) {
-    const char* names[] = {"engine_idle", "engine_running", "turbo", "transmission", "engine_start", "engine_stop",
+    const char* names[] = {"engine_idle", "engine_running", "engine_loop", "turbo", "transmission", "engine_start",
+                           "engine_stop",
                            "skid", "offroad", "bump", "impact_hard", "impact_soft", "drag_hard", "drag_soft",
                            "scratch", "wind", "air_brake", "signal_tick", "signal_tock", "relay",
                            "reverse_beeper", "horn", "Horn-01", "Horn-02", "Horn-03", "dimmer", "handbrake",
