@@ -144,7 +144,12 @@ void ZORVEKVehicleAudio::UpdateEngine(float dt) {
         StopAudio(source);
         return;
     }
-    const float target = sum / static_cast<float>(driven) * kRadPerSecToRpm;
+    SimulateEngine(sum / static_cast<float>(driven), ThrottleInput(), dt);
+}
+
+void ZORVEKVehicleAudio::SimulateEngine(float drivenWheelsRadPerSec, float throttle, float dt) {
+    engine::AudioSource* source = engine.audioSource.get();
+    const float target = drivenWheelsRadPerSec * kRadPerSecToRpm;
     const float maxStep = wheelsRpmChangeRateLimit * dt;
     m_wheelsRpm += Mathf::Clamp(target - m_wheelsRpm, -maxStep, maxStep);
 
@@ -173,7 +178,6 @@ void ZORVEKVehicleAudio::UpdateEngine(float dt) {
     }
     if (m_gear != m_lastGear) m_engineRpmDamp = m_gear > m_lastGear ? engine.gearUpRpmRate : engine.gearDownRpmRate;
 
-    const float throttle = ThrottleInput();
     m_engineRpm = Mathf::Lerp(m_engineRpm, Mathf::Clamp(rpm, 10.0f, engine.maxRpm), m_engineRpmDamp * dt);
     m_engineThrottleRpm = Mathf::Lerp(m_engineThrottleRpm, throttle * engine.throttleRpmBoost, m_engineRpmDamp * dt);
     const float ratio = Mathf::InverseLerp(engine.idleRpm, engine.maxRpm, m_engineRpm + m_engineThrottleRpm);

@@ -13,6 +13,7 @@ namespace engine {
 class AudioClip;
 class AudioSource;
 class VehicleController;
+struct WheelData;
 }  // namespace engine
 
 class MachineController;
@@ -267,6 +268,14 @@ public:
     static void ProcessSpeedBasedAudio(engine::AudioSource* source, float speed, float cutoutSpeed, float minSpeed,
                                        float maxSpeed, float cutoutPitch, float minPitch, float maxPitch,
                                        float minVolume, float maxVolume);
+
+    /// One frame of the engine simulation from the driven wheels' mean spin (rad/s): wheel speed,
+    /// gear, engine speed, and the engine loop's pitch and volume.
+    void SimulateEngine(float drivenWheelsRadPerSec, float throttle, float dt);
+    /// One frame of the skid and off-road sounds from the wheels' contact data.
+    void ProcessTyres(const std::vector<engine::WheelData>& wheelData, float dt);
+    /// The impact sound of a hit at `speed` m/s against something hard or soft, at the impact point.
+    void PlayImpact(float speed, bool hard);
 
     /// The controller's impact position as a world position.
     engine::Vector3 ImpactPoint() const;

@@ -26,17 +26,19 @@ using engine::Random;
 
 void ZORVEKVehicleAudio::UpdateTyres(float dt) {
     const engine::VehicleController* vehicle = m_vehicle.get();
+    ProcessTyres(vehicle ? vehicle->wheelData() : std::vector<engine::WheelData>{}, dt);
+}
+
+void ZORVEKVehicleAudio::ProcessTyres(const std::vector<engine::WheelData>& wheelData, float dt) {
     float skid = 0.0f;
     float sum = 0.0f;
     int n = 0;
-    if (vehicle) {
-        for (const engine::WheelData& wheel : vehicle->wheelData()) {
-            if (!wheel.groundMaterial || *wheel.groundMaterial == engine::SurfaceType::Hard) {
-                skid += Mathf::InverseLerp(wheels.skidMinSlip, wheels.skidMaxSlip, wheel.combinedTireSlip);
-            } else if (wheel.grounded) {
-                ++n;
-                sum += std::fabs(wheel.velocity) + std::fabs(wheel.tireSlip.y);
-            }
+    for (const engine::WheelData& wheel : wheelData) {
+        if (!wheel.groundMaterial || *wheel.groundMaterial == engine::SurfaceType::Hard) {
+            skid += Mathf::InverseLerp(wheels.skidMinSlip, wheels.skidMaxSlip, wheel.combinedTireSlip);
+        } else if (wheel.grounded) {
+            ++n;
+            sum += std::fabs(wheel.velocity) + std::fabs(wheel.tireSlip.y);
         }
     }
     m_skidRatio = Mathf::Lerp(m_skidRatio, skid, skidRatioChangeRate * dt);
@@ -97,12 +99,14 @@ void ZORVEKVehicleAudio::UpdateWind() {
 void ZORVEKVehicleAudio::DoImpactAudio() {
     if (!impacts.hardImpactAudioClip && !impacts.softImpactAudioClip) return;
     const engine::VehicleController* vehicle = m_vehicle.get();
-    if (!vehicle) return;
-    const float v = vehicle->localImpactVelocity().magnitude();
+    if (vehicle) PlayImpact(vehicle->localImpactVelocity().magnitude(), vehicle->isHardImpact());
+}
+
+void ZORVEKVehicleAudio::PlayImpact(float v, bool hard) {
     if (!(v > impacts.minSpeed)) return;
     const float r = Mathf::InverseLerp(impacts.minSpeed, impacts.maxSpeed, v);
     const Clip& clip = impacts.softImpactAudioClip
-                           ? (vehicle->isHardImpact() ? impacts.hardImpactAudioClip : impacts.softImpactAudioClip)
+                           ? (hard ? impacts.hardImpactAudioClip : impacts.softImpactAudioClip)
                            : impacts.hardImpactAudioClip;
     if (!clip) return;
     const float volume = Mathf::Lerp(impacts.minVolume, impacts.maxVolume, r) +

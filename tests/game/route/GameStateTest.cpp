@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "game/bus/MachineController.hpp"
@@ -51,14 +54,15 @@ TEST_F(GameStateTest, EntryEffectsPerState) {
         bool pausedAfter;
         bool controlsShownAfter;  // from shown
         std::vector<GameState*> historyAfter;  // from [going]
+        bool audioPausedAfter;  // from the opposite
     };
     const std::vector<Row> rows = {
-        {GameState::NOT_STARTED, 1.0f, false, true, true, true, {GameState::NOT_STARTED}},
-        {GameState::ON_LOADING, 1.0f, false, true, true, true, {GameState::ON_GOING}},
-        {GameState::ON_GOING, 1.0f, true, true, false, true, {GameState::ON_GOING}},
-        {GameState::ON_GOING, 1.0f, true, false, true, true, {GameState::ON_GOING}},
-        {GameState::ON_GOING, 1.0f, false, false, false, true, {GameState::ON_GOING}},
-        {GameState::ON_PAUSED, 0.0f, false, true, true, false, {GameState::ON_GOING, GameState::ON_PAUSED}},
+        {GameState::NOT_STARTED, 1.0f, false, true, true, true, {GameState::NOT_STARTED}, false},
+        {GameState::ON_LOADING, 1.0f, false, true, true, true, {GameState::ON_GOING}, true},
+        {GameState::ON_GOING, 1.0f, true, true, false, true, {GameState::ON_GOING}, false},
+        {GameState::ON_GOING, 1.0f, true, false, true, true, {GameState::ON_GOING}, false},
+        {GameState::ON_GOING, 1.0f, false, false, false, true, {GameState::ON_GOING}, false},
+        {GameState::ON_PAUSED, 0.0f, false, true, true, false, {GameState::ON_GOING, GameState::ON_PAUSED}, true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.state->ClassName());
@@ -71,6 +75,7 @@ TEST_F(GameStateTest, EntryEffectsPerState) {
         machine->SetEngineState(row.engineOn ? static_cast<VehicleState*>(VehicleState::ENGINE_ON)
                                              : VehicleState::ENGINE_OFF,
                                 false);
+        engine::AudioListener::SetPause(!row.audioPausedAfter);
 
         row.state->Enter(ui, pause);
 
@@ -78,7 +83,30 @@ TEST_F(GameStateTest, EntryEffectsPerState) {
         EXPECT_EQ(pause->pause, row.pausedAfter);
         EXPECT_EQ(ControlsShown(), row.controlsShownAfter);
         EXPECT_EQ(GameState::History(), row.historyAfter);
+        EXPECT_EQ(engine::AudioListener::pause(), row.audioPausedAfter);
     }
+}
+
+// A menu over the drive holds every sound where it is; closing it lets them go on.
+TEST_F(GameStateTest, PausedGameHoldsItsSoundsUntilItGoesOnAgain) {
+    engine::GameObject* speaker = engine::GameObject::Create("Speaker");
+    auto* source = speaker->AddComponent<engine::AudioSource>();
+    source->SetClip(engine::AudioClip::Create("hum", std::vector<float>(8000, 0.1f), 1, 8000));
+    source->loop = true;
+    GameController* controller = engine::GameObject::Create("GameController")->AddComponent<GameController>();
+    controller->SetGameState(GameState::ON_GOING);
+    source->Play();
+    StepSeconds(0.25f);
+    const float playedBefore = source->time();
+    EXPECT_GT(playedBefore, 0.2f);
+
+    controller->SetGameState(GameState::ON_PAUSED);
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(source->time(), playedBefore);
+
+    controller->SetGameState(GameState::ON_GOING);
+    StepSeconds(0.25f);
+    EXPECT_GT(source->time(), playedBefore + 0.2f);
 }
 
 TEST_F(GameStateTest, WithoutNetworkTheClockIsLeftAlone) {
