@@ -1,6 +1,9 @@
 // The header bar: the daily reset of the side jobs, the money line and the badge's shakes.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "tests/game/core/MenuPageFixture.hpp"
 
@@ -86,6 +89,32 @@ TEST_F(HeaderMenuTest, BadgeShakesOneFrameEachIntervalAndStopsCountingWhileHidde
     Step();
     EXPECT_EQ(header->sideJobTimerSilent(), 0.0f);
     EXPECT_EQ(header->sideJobTimerSound(), 0.0f);
+}
+
+class HeaderChimeTest : public MenuPageFixture {};
+
+// The chime plays on the main camera's sound source, with the sound shake only, and only over the main menu.
+TEST_F(HeaderChimeTest, BadgeChimesOnTheMainCameraOnlyOverTheMainMenu) {
+    BuildMenus();
+    header->intervalSideJob = 1.0f;
+    header->intervalSideJobSound = 3.0f;
+    header->sideJobSound = engine::AudioClip::Create("chime", std::vector<float>(800, 0.1f), 1, 8000);
+    engine::GameObject* camera = engine::GameObject::Create("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->AddComponent<engine::Camera>();
+    auto* speaker = engine::GameObject::Create("Speaker", &camera->transform())->AddComponent<engine::AudioSource>();
+    Step();
+
+    StepSeconds(2.5f);
+    EXPECT_EQ(speaker->oneShotCount(), 0) << "the silent shakes make no sound";
+    StepSeconds(0.55f);
+    EXPECT_EQ(speaker->oneShotCount(), 1);
+    StepSeconds(0.2f);
+    EXPECT_EQ(speaker->oneShotCount(), 0) << "a 0.1 s chime";
+
+    holder->Goto(sideJobs->MenuId);
+    StepSeconds(3.1f);
+    EXPECT_EQ(speaker->oneShotCount(), 0) << "no chime over another page";
 }
 
 }  // namespace
