@@ -47,11 +47,15 @@ void ZORVEKVehicleAudio::OnEnable() {
     m_vehicleInput = engine::Ref<ZORVEKVehicleStandardInput>(GetComponent<ZORVEKVehicleStandardInput>());
     if (engine::VehicleController* vehicle = m_vehicle.get()) {
         vehicle->processContacts = true;
-        // Added on each enable, as the controller keeps its callbacks; a destroyed audio is skipped.
-        engine::Ref<ZORVEKVehicleAudio> self(this);
-        vehicle->onImpact.push_back([self] {
-            if (ZORVEKVehicleAudio* audio = self.get(); audio && audio->isActiveAndEnabled()) audio->DoImpactAudio();
-        });
+        // The controller keeps its callbacks, so the impact sound is added once per controller: added on
+        // every enable it would sound twice as loud after the bus was disabled and enabled again.
+        if (m_impactRegisteredOn != vehicle) {
+            m_impactRegisteredOn = vehicle;
+            engine::Ref<ZORVEKVehicleAudio> self(this);
+            vehicle->onImpact.push_back([self] {
+                if (ZORVEKVehicleAudio* audio = self.get(); audio && audio->isActiveAndEnabled()) audio->DoImpactAudio();
+            });
+        }
     }
     if (engine.gears <= 1) engine.gears = 2;
     m_engineRpmDamp = engine.gearUpRpmRate;

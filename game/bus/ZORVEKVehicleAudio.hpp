@@ -322,6 +322,8 @@ private:
     std::vector<WheelAudioData> m_audioData;
     bool m_prevReverse = false;
     bool m_listening = false;
+    /// The controller the impact sound was added to (compared only, never dereferenced).
+    const engine::VehicleController* m_impactRegisteredOn = nullptr;
     float engineVolChangeRateDown = 0.0f;
     float engineVolChangeRateUp = 0.0f;
     float engineIdleVol = 0.0f;

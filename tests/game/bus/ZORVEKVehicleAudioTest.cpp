@@ -234,6 +234,19 @@ TEST_F(ZORVEKVehicleAudioTest, ImpactDrawsTheVolumeBeforeThePitch) {
     EXPECT_EQ(Sounding("hit"), 1) << "too slow to be heard";
 }
 
+TEST_F(ZORVEKVehicleAudioTest, ImpactSoundIsAddedToTheControllerOnceThoughEnabledAgain) {
+    MakeBus();
+    Step();
+    const std::size_t callbacks = vehicle->onImpact.size();
+    audio->SetEnabled(false);
+    audio->SetEnabled(true);
+    bus->SetActive(false);
+    bus->SetActive(true);
+    Step();
+    EXPECT_EQ(vehicle->onImpact.size(), callbacks);
+    EXPECT_TRUE(vehicle->processContacts);
+}
+
 TEST_F(ZORVEKVehicleAudioTest, HornRaisesItsMessageAndASecondPressSilencesIt) {
     MakeBus();
     GiveCueSources();
