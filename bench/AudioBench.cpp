@@ -106,7 +106,8 @@ struct BusDriveScene {
         options.fixedDeltaTime = 0.02f;
         options.input = &keys;
         engine = std::make_unique<engine::Engine>(options);
-        engine::Resources::RegisterTemplate("Bus/Bench", [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
+        engine::Resources::RegisterTemplate("Bus/Bench",
+                                            [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
         DriveRoad::Build();
         engine::GameObject::Create("Camera")->AddComponent<engine::AudioListener>();
         bus = engine::Instantiate(engine::Resources::LoadTemplate("Bus/Bench"), nullptr);
@@ -149,7 +150,8 @@ void BM_BusSoundModelFrame(benchmark::State& state) {
 void BM_BusMixOneSecond(benchmark::State& state) {
     BusDriveScene scene;
     scene.PlayEverySource();
-    const auto file = std::filesystem::temp_directory_path() / ("busgame-bench-bus-" + std::to_string(::getpid()) + ".wav");
+    const auto file =
+        std::filesystem::temp_directory_path() / ("busgame-bench-bus-" + std::to_string(::getpid()) + ".wav");
     engine::AudioSystem::Current().StartRecording(file);
     for (auto _ : state) scene.Frames(60);
     engine::AudioSystem::Current().StopRecording();

@@ -10,7 +10,9 @@
 
 namespace {
 
-std::shared_ptr<engine::AudioClip> Clip(const char* name) { return engine::AudioClip::Load(std::string("Sounds/") + name); }
+std::shared_ptr<engine::AudioClip> Clip(const char* name) {
+    return engine::AudioClip::Load(std::string("Sounds/") + name);
+}
 
 engine::Ref<engine::AudioSource> Source(engine::GameObject& root, const char* name, const char* clip,
                                         engine::Vector3 local, bool enabled = true) {

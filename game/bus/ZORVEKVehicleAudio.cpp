@@ -53,7 +53,8 @@ void ZORVEKVehicleAudio::OnEnable() {
             m_impactRegisteredOn = vehicle;
             engine::Ref<ZORVEKVehicleAudio> self(this);
             vehicle->onImpact.push_back([self] {
-                if (ZORVEKVehicleAudio* audio = self.get(); audio && audio->isActiveAndEnabled()) audio->DoImpactAudio();
+                ZORVEKVehicleAudio* audio = self.get();
+                if (audio && audio->isActiveAndEnabled()) audio->DoImpactAudio();
             });
         }
     }

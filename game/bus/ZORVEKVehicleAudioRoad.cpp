@@ -44,7 +44,8 @@ void ZORVEKVehicleAudio::ProcessTyres(const std::vector<engine::WheelData>& whee
     m_skidRatio = Mathf::Lerp(m_skidRatio, skid, skidRatioChangeRate * dt);
     ProcessContinuousAudio(wheels.skidAudioSource.get(), m_skidRatio, wheels.skidMinPitch, wheels.skidMaxPitch, 0.0f,
                            wheels.skidMaxVolume);
-    m_offroadSpeed = Mathf::Lerp(m_offroadSpeed, n < 2 ? sum : sum / static_cast<float>(n), offroadSpeedChangeRate * dt);
+    const float rumble = n < 2 ? sum : sum / static_cast<float>(n);
+    m_offroadSpeed = Mathf::Lerp(m_offroadSpeed, rumble, offroadSpeedChangeRate * dt);
     ProcessSpeedBasedAudio(wheels.offroadAudioSource.get(), m_offroadSpeed, offroadCutoutSpeed, wheels.offroadMinSpeed,
                            wheels.offroadMaxSpeed, 0.0f, wheels.offroadMinPitch, wheels.offroadMaxPitch,
                            wheels.offroadMinVolume, wheels.offroadMaxVolume);
@@ -63,8 +64,8 @@ void ZORVEKVehicleAudio::UpdateWheelBumps() {
         audio.lastDownforce = data[i].suspensionForce;
         if (d > wheels.bumpMinForceDelta && now - audio.lastWheelBumpTime > 0.03f) {
             const float r = Mathf::InverseLerp(wheels.bumpMinForceDelta, wheels.bumpMaxForceDelta, d);
-            PlayOneTime(wheels.bumpAudioClip, data[i].position, Mathf::Lerp(wheels.bumpMinVolume, wheels.bumpMaxVolume, r),
-                        1.0f);
+            const float volume = Mathf::Lerp(wheels.bumpMinVolume, wheels.bumpMaxVolume, r);
+            PlayOneTime(wheels.bumpAudioClip, data[i].position, volume, 1.0f);
             audio.lastWheelBumpTime = now;
         }
     }
@@ -80,7 +81,8 @@ void ZORVEKVehicleAudio::UpdateDrag() {
                            drags.maxSpeed, 0.0f, drags.minPitch, drags.maxPitch, drags.minVolume, drags.maxVolume);
     if (!drags.scratchAudioClip || v <= drags.scratchMinSpeed || !hard) return;
     const float now = engine::Time::time();
-    if (Random::Range(0.0f, 1.0f) < drags.scratchRandomThreshold && now - m_lastScratchTime > drags.scratchMinInterval) {
+    const float draw = Random::Range(0.0f, 1.0f);
+    if (draw < drags.scratchRandomThreshold && now - m_lastScratchTime > drags.scratchMinInterval) {
         const engine::Vector3 point = transform().TransformPoint(vehicle->localDragPosition());
         const float volume = Random::Range(drags.scratchMinVolume, drags.scratchMaxVolume);
         const float pitch = Random::Range(drags.scratchMinPitch, drags.scratchMaxPitch);

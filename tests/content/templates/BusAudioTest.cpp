@@ -20,7 +20,8 @@ class BusAudioTest : public busgame::test::EngineFixture {};
 
 TEST_F(BusAudioTest, ShippedBusStartsRevsHonksAndStops) {
     DriveRoad::Build();
-    engine::Resources::RegisterTemplate("Bus/SoundTest", [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
+    engine::Resources::RegisterTemplate("Bus/SoundTest",
+                                        [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
     engine::GameObject* bus = engine::Instantiate(engine::Resources::LoadTemplate("Bus/SoundTest"), nullptr);
     auto* audio = bus->GetComponent<ZORVEKVehicleAudio>();
     auto* machine = bus->GetComponent<MachineController>();
