@@ -17,3 +17,5 @@ void ZORVEKVehicleAudio::DoGearChangeAudio() { ++gearChangeCues; }
 void ZORVEKVehicleAudio::DoHandbrakeAudio() { ++handbrakeCues; }
 
 void ZORVEKVehicleAudio::DoAirBrakeAudio() { ++airBrakeCues; }
+
+void ZORVEKVehicleAudio::DoSignalsAudio(bool on) { ++(on ? signalTikCues : signalTokCues); }

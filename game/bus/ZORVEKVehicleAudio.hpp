@@ -17,6 +17,11 @@ public:
     int gearChangeCues = 0;
     int handbrakeCues = 0;
     int airBrakeCues = 0;
+    /// Relay clicks of the turn signals (on: the tick, off: the tock).
+    int signalTikCues = 0;
+    int signalTokCues = 0;
+    /// Simulated engine speed, revolutions per minute.
+    float m_engineRpm = 0.0f;
 
     /// The engine sounds fade out over `fadeSeconds`.
     void DoEngineStopAudio(float fadeSeconds);
@@ -28,4 +33,7 @@ public:
     void DoGearChangeAudio();
     void DoHandbrakeAudio();
     void DoAirBrakeAudio();
+    /// The turn-signal relay's click at each blink.
+    void DoSignalsAudio(bool on);
+    float simulatedEngineRpm() const { return m_engineRpm; }
 };
