@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/KeyCode.hpp"
+#include "content/VisualDriveSteps.hpp"
 #include "engine/math/Vector.hpp"
 
 class MachineController;
@@ -95,4 +96,5 @@ private:
     engine::Vector3 backUpStart_ = engine::Vector3::zero();
     std::optional<float> backedUp_;
     bool gearTappedOnStop_ = false;
+    VisualDriveSteps visualSteps_{keys_, out_};
 };
