@@ -205,6 +205,14 @@ TEST_F(BusModelTest, LitLampsShowInAPictureOfTheBus) {
     EXPECT_FALSE(std::fabs(middle.r - kBackground.r) < 0.05f && std::fabs(middle.b - kBackground.b) < 0.05f)
         << "the bus fills the middle of the picture";
 
+    // The front three-quarter view, kept for a look by eye when pictures are asked for.
+    const engine::Vector3 eye{-9.0f, 4.5f, 13.0f};
+    const auto back = camera->transform().rotation();
+    const auto backAt = camera->transform().position();
+    camera->transform().SetPositionAndRotation(eye, engine::Quaternion::LookRotation(engine::Vector3{0, 1.8f, 0} - eye));
+    Snapshot(480, 320, "bus-front-three-quarter");
+    camera->transform().SetPositionAndRotation(backAt, back);
+
     // A piece without its mesh logs once and is left out; the rest is drawn as before.
     log.Clear();
     auto* body = effects->vehicleModel->transform().Find("Body");
