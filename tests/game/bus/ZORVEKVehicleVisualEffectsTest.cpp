@@ -124,11 +124,13 @@ TEST_F(ZORVEKVehicleVisualEffectsTest, WipersSweepByModeAndReportTheirBands) {
                  effects->rainDropMaterial->GetFloat("_TWiperTo") != 0.0f);
 
     // Dry: the drying pass runs every 0.06 s, the drop pass never.
-    const std::size_t before = effects->rainDropsBuffer->materialPasses().size();
+    const long before = effects->rainDropsBuffer->passesDrawn();
     StepSeconds(0.6f);
+    const long drawn = effects->rainDropsBuffer->passesDrawn() - before;
+    ASSERT_LT(drawn, static_cast<long>(engine::RenderTexture::kKeptPasses));
     int drying = 0, drops = 0;
     const auto& passes = effects->rainDropsBuffer->materialPasses();
-    for (std::size_t i = before; i < passes.size(); ++i) ++(passes[i].pass == 1 ? drying : drops);
+    for (auto it = passes.end() - drawn; it != passes.end(); ++it) ++(it->pass == 1 ? drying : drops);
     EXPECT_NEAR(drying, 10, 1);
     EXPECT_EQ(drops, 0);
 }
