@@ -147,7 +147,9 @@ TEST_F(BusModelTest, TheRelayClicksOnEveryBlinkStep) {
               effects->m_strobesController->strobeSystem->stateAnimations[1].animationTexture)
         << "the strobes show the left-signal animation";
 
+    const int hazardTicks = audio->signalTikCues;
     Press(KeyCode::Alpha3);  // hazard: both signals and the hazard group blink together
+    EXPECT_EQ(audio->signalTikCues - hazardTicks, 3) << "the relay sounds from all three blinks";
     StepSeconds(0.05f);
     EXPECT_EQ(Shine(effects->frontHazard), Shine(effects->leftSignal));
     EXPECT_EQ(Shine(effects->rightSignal), Shine(effects->leftSignal));
