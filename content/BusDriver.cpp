@@ -91,6 +91,7 @@ void BusDriver::Step(float dt) {
         case Phase::Stopping: Stop(*machine); break;
         case Phase::Stopped: break;
     }
+    if (phase_ == Phase::StartingEngine || phase_ == Phase::Driving) visualSteps_.Step(*machine, dt);
     if (time_ >= nextStatus_) {
         nextStatus_ = time_ + 1.0f;
         PrintStatus(*machine);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/DriveSounds.hpp"
+#include "content/VisualDriveSteps.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -97,4 +98,5 @@ private:
     std::optional<float> backedUp_;
     bool gearTappedOnStop_ = false;
     DriveSounds sounds_{keys_, out_};
+    VisualDriveSteps visualSteps_{keys_, out_};
 };

@@ -1,5 +1,7 @@
 #include "content/templates/BusTemplates.hpp"
 
+#include "content/templates/BusModel.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "content/templates/BusAudio.hpp"
@@ -29,8 +31,10 @@ void BusTemplates::Register() {
         engine::Log::Error("The catalogue data/catalogue is missing; no bus templates");
         return;
     }
+    BusModel::RegisterStrobeData();
     for (const std::string& id : BusIds(*text)) {
         engine::Resources::RegisterTemplate("Bus/" + id, [id](engine::GameObject& root) { Build(root, id); });
+        BusModel::RegisterPreview(id);
     }
 }
 
@@ -137,6 +141,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     machine->meterPerLiter = 2500.0f;
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
+    BusModel::BuildFor(root, busId, *effects);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;

@@ -41,7 +41,9 @@ const std::vector<Color32>& RenderTexture::pixels() {
 }
 
 void RenderTexture::DrawMaterial(const Material& material, int pass) {
+    if (passes_.size() >= kKeptPasses) passes_.erase(passes_.begin());
     passes_.push_back({material, pass});
+    ++passesDrawn_;
     Touch();
 }
 

@@ -32,8 +32,14 @@ public:
         Material material;
         int pass = 0;
     };
+    /// The passes are kept as a history of the latest `kKeptPasses` only, so a target that a sequence
+    /// draws into several times a second does not grow for the length of a run.
     void DrawMaterial(const Material& material, int pass);
+    static constexpr std::size_t kKeptPasses = 64;
+    /// The latest passes, oldest first.
     const std::vector<MaterialPass>& materialPasses() const { return passes_; }
+    /// Every pass drawn over the target so far.
+    long passesDrawn() const { return passesDrawn_; }
 
     /// The target that ReadPixels reads from; none means the screen.
     static void SetActive(const std::shared_ptr<RenderTexture>& target);
@@ -44,6 +50,7 @@ private:
     bool created_ = false;
     std::vector<Color32> pixels_;
     std::vector<MaterialPass> passes_;
+    long passesDrawn_ = 0;
 };
 
 }  // namespace engine

@@ -4,14 +4,14 @@
 #include "game/bus/ZORVEKVehicleVisualEffects.hpp"
 
 namespace {
-using Wiper = MachineController::Wiper;
+using WiperMode = MachineController::Wiper;
 
 void EnterWiper(MachineController& machine, WiperOff* state) {
     machine.wiperState = state;
     machine.wiperState->Enter(machine);
 }
 
-void SetWiper(MachineController& machine, Wiper mode) {
+void SetWiper(MachineController& machine, WiperMode mode) {
     if (machine.vVisualEffects) {
         machine.vVisualEffects->SetWiperMode(mode);
     }
@@ -62,7 +62,7 @@ void DoorOpen::HandleInput(MachineController& machine) { DoorClose::HandleInput(
 DoorClose* DoorOpen::Other() const { return DOOR_CLOSE; }
 
 void WiperOff::Enter(MachineController& machine) {
-    SetWiper(machine, Wiper::Off);
+    SetWiper(machine, WiperMode::Off);
     TriggerHUDChanged(machine);
 }
 
@@ -73,7 +73,7 @@ void WiperOff::HandleInput(MachineController& machine) {
 }
 
 void WiperIntermittent::Enter(MachineController& machine) {
-    SetWiper(machine, Wiper::Intermittent);
+    SetWiper(machine, WiperMode::Intermittent);
     TriggerHUDChanged(machine);
 }
 
@@ -84,7 +84,7 @@ void WiperIntermittent::HandleInput(MachineController& machine) {
 }
 
 void WiperMedium::Enter(MachineController& machine) {
-    SetWiper(machine, Wiper::Medium);
+    SetWiper(machine, WiperMode::Medium);
     TriggerHUDChanged(machine);
 }
 

@@ -226,6 +226,9 @@ public:
 
 
 
+    /// Simulated engine speed (rpm), written by the engine simulation each frame; the gauges read it.
+    float m_engineRpm = 0.0f;
+
     /// Simulated engine speed (rpm) and gear (-1 reverse, 0 neutral, 1 .. gears).
     float simulatedEngineRpm() const { return m_engineRpm; }
     int simulatedGear() const { return m_gear; }
@@ -306,7 +309,6 @@ private:
     engine::Ref<engine::VehicleController> m_vehicle;
     engine::Ref<MachineController> m_machine;
     engine::Ref<ZORVEKVehicleStandardInput> m_vehicleInput;
-    float m_engineRpm = 0.0f;
     float m_engineThrottleRpm = 0.0f;
     float m_engineRpmDamp = 0.0f;
     float m_wheelsRpm = 0.0f;

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -112,4 +114,50 @@ bool Util::GetPlayerPrefsBool(const std::string& key, bool defaultValue) {
 
 void Util::SetPlayerPrefsBool(const std::string& key, bool value) {
     engine::StoredSettings::SetInt(key, value ? 1 : 0);
+}
+
+void Util::SetEnabledIfNotNull(engine::Renderer* renderer, bool state) {
+    if (renderer != nullptr) renderer->SetEnabled(state);
+}
+
+engine::Bounds Util::GetBoundsWorldSpace(const engine::GameObject& object) {
+    bool any = false;
+    engine::Bounds box(object.transform().position(), engine::Vector3::zero());
+    for (engine::MeshRenderer* renderer : object.GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!renderer->enabled()) continue;
+        const engine::Bounds b = renderer->bounds();
+        if (!any) {
+            box = b;
+            any = true;
+        } else {
+            box.Encapsulate(b);
+        }
+    }
+    return box;
+}
+
+engine::Vector3 Util::GetBoundsWorldSpaceCenter(const engine::GameObject& object) {
+    return GetBoundsWorldSpace(object).center;
+}
+
+engine::Vector3 Util::ColliderToBusSpace(const engine::Transform& vehicle, const engine::Component& collider,
+                                         engine::Vector3 v) {
+    return vehicle.InverseTransformPoint(collider.transform().TransformPoint(v));
+}
+
+engine::Bounds Util::CalculateVehicleLocalBounds(const engine::Transform& vehicle,
+                                                 const engine::MeshCollider* collider) {
+    engine::Bounds box(engine::Vector3::zero(), engine::Vector3::zero());
+    if (collider == nullptr || collider->vertices().empty()) return box;
+    const auto& vertices = collider->vertices();
+    box = engine::Bounds(ColliderToBusSpace(vehicle, *collider, vertices.front()), engine::Vector3::zero());
+    for (std::size_t i = 1; i < vertices.size(); ++i) box.Encapsulate(ColliderToBusSpace(vehicle, *collider, vertices[i]));
+    return box;
+}
+
+engine::Bounds Util::CalculateVehicleLocalBounds(const engine::Transform& vehicle,
+                                                 const engine::Transform* colliderTransform) {
+    const engine::MeshCollider* collider =
+        colliderTransform ? colliderTransform->gameObject().GetComponent<engine::MeshCollider>() : nullptr;
+    return CalculateVehicleLocalBounds(vehicle, collider);
 }

@@ -17,6 +17,8 @@
 
 namespace engine {
 class Text;
+class Renderer;
+class MeshCollider;
 }
 
 /// Static helpers; none keeps state. The object helpers take raw pointers that live no longer
@@ -46,6 +48,25 @@ public:
     /// When target exists, sets its object's active state to the opposite of its own active state.
     static void ToggleActiveIfNotNull(engine::GameObject* target);
     static void ToggleActiveIfNotNull(engine::Transform* target);
+
+    /// Enables or disables the renderer when it exists.
+    static void SetEnabledIfNotNull(engine::Renderer* renderer, bool state);
+
+    /// The world box around the bounds of every active, enabled mesh renderer of the object and its
+    /// children; a box of size zero at the object's position when there is none.
+    static engine::Bounds GetBoundsWorldSpace(const engine::GameObject& object);
+    static engine::Vector3 GetBoundsWorldSpaceCenter(const engine::GameObject& object);
+
+    /// The box around the collider mesh's vertices in the vehicle's own space; centre and size zero
+    /// without a collider or vertices.
+    static engine::Bounds CalculateVehicleLocalBounds(const engine::Transform& vehicle,
+                                                      const engine::MeshCollider* collider);
+    /// The collider may also be named by the transform that carries one.
+    static engine::Bounds CalculateVehicleLocalBounds(const engine::Transform& vehicle,
+                                                      const engine::Transform* colliderTransform);
+    /// The point v of the collider's local space in the vehicle's local space.
+    static engine::Vector3 ColliderToBusSpace(const engine::Transform& vehicle, const engine::Component& collider,
+                                              engine::Vector3 v);
 
     /// Squared distance between the world positions of behaviour and other.
     static float DistanceSQR(const engine::Component& behaviour, const engine::Component& other);

@@ -158,6 +158,15 @@ TEST_F(RendererTest, RenderTextureRecordsMaterialPassesWithTheValuesOfTheirTime)
     ASSERT_EQ(target.materialPasses().size(), 1u);
     EXPECT_EQ(target.materialPasses()[0].pass, 1);
     EXPECT_FLOAT_EQ(target.materialPasses()[0].material.GetFloat("_DryForce"), 0.25f);
+
+    // Only the latest passes are kept, however long a sequence keeps drawing.
+    for (int i = 0; i < 100; ++i) {
+        rain->SetFloat("_DryForce", static_cast<float>(i));
+        target.DrawMaterial(*rain, 0);
+    }
+    EXPECT_EQ(target.materialPasses().size(), engine::RenderTexture::kKeptPasses);
+    EXPECT_EQ(target.passesDrawn(), 101);
+    EXPECT_FLOAT_EQ(target.materialPasses().back().material.GetFloat("_DryForce"), 99.0f);
     target.Clear(Color::red());
     EXPECT_EQ(target.storage()[0], (Color32{255, 0, 0, 255}));
 }

@@ -188,12 +188,13 @@ TEST_F(VehicleStateTest, DoorKeyDuringADoorMovementIsCarriedOutWhenItEnds) {
     EXPECT_EQ(effects->toggleDoorsCalls, 1);
     EXPECT_FALSE(effects->lastToggleDoorsOpen) << "toggled from the closed doors' flag";
 
-    effects->doorTimer = 1.5f;
+    // The leaves take 1 s of game time; a key pressed meanwhile waits for the end of the movement.
+    EXPECT_GT(effects->DoorTimer(), 0.0f);
     Press(KeyCode::T);
     Step(3);
     EXPECT_EQ(machine->doorStates, VehicleState::DOOR_OPEN);
-    effects->doorTimer = 0.0f;
-    Step();
+    EXPECT_EQ(effects->toggleDoorsCalls, 1);
+    Step(60);
     EXPECT_EQ(machine->doorStates, VehicleState::DOOR_CLOSE);
     EXPECT_FALSE(effects->doorIndicator->activeSelf());
     EXPECT_EQ(effects->toggleDoorsCalls, 2);

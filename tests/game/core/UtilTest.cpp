@@ -11,6 +11,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/ui/Text.hpp"
@@ -183,4 +186,51 @@ TEST(UtilObjectTest, SetAlphaOfATextKeepsItsColour) {
     text->SetColor(engine::Color(0.2f, 0.4f, 0.6f, 1.0f));
     Util::SetAlpha(*text, 0.25f);
     EXPECT_EQ(text->color(), engine::Color(0.2f, 0.4f, 0.6f, 0.25f));
+}
+
+TEST(UtilObjectTest, WorldBoundsEncloseTheActiveMeshRenderersOnly) {
+    engine::Engine engine(InMemory());
+    auto* root = engine::GameObject::Create("Bus");
+    root->transform().SetPosition(Vector3(5, 0, 0));
+    const engine::Bounds none = Util::GetBoundsWorldSpace(*root);
+    EXPECT_TRUE(Near(none.center, Vector3(5, 0, 0)));
+    EXPECT_TRUE(Near(none.size, Vector3::zero()));
+
+    const auto addBox = [&](const char* name, Vector3 local, Vector3 size) {
+        auto* box = engine::GameObject::Create(name, &root->transform());
+        box->transform().SetLocalPosition(local);
+        box->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Box(size);
+        return box->AddComponent<engine::MeshRenderer>();
+    };
+    addBox("Body", {0, 1, 0}, {2, 2, 10});
+    addBox("Roof", {0, 3, 0}, {1, 2, 1});
+    auto* hidden = addBox("Hidden", {0, 0, 50}, {1, 1, 1});
+    hidden->gameObject().SetActive(false);
+    auto* off = addBox("Off", {0, 0, -50}, {1, 1, 1});
+    Util::SetEnabledIfNotNull(off, false);
+    Util::SetEnabledIfNotNull(nullptr, true);
+    const engine::Bounds b = Util::GetBoundsWorldSpace(*root);
+    EXPECT_TRUE(Near(b.min(), Vector3(4, 0, -5)));
+    EXPECT_TRUE(Near(b.max(), Vector3(6, 4, 5)));
+    EXPECT_TRUE(Near(Util::GetBoundsWorldSpaceCenter(*root), Vector3(5, 2, 0)));
+}
+
+TEST(UtilObjectTest, VehicleLocalBoundsComeFromTheColliderMeshInTheVehiclesSpace) {
+    engine::Engine engine(InMemory());
+    auto* bus = engine::GameObject::Create("Bus");
+    bus->transform().SetPositionAndRotation(Vector3(100, 0, 0), engine::Quaternion::Euler(0, 90, 0));
+    auto* hull = engine::GameObject::Create("Hull", &bus->transform());
+    hull->transform().SetLocalPosition(Vector3(0, 1, 0));
+    hull->transform().SetLocalScale(Vector3(2, 2, 2));
+    auto* collider = hull->AddComponent<engine::MeshCollider>();
+    EXPECT_TRUE(Near(Util::CalculateVehicleLocalBounds(bus->transform(), collider).size, Vector3::zero()))
+        << "a collider without vertices";
+    collider->SetMesh({{-1, 0, -3}, {1, 0.5f, 3}, {0, 1, 0}}, {0, 1, 2});
+    EXPECT_TRUE(Near(Util::ColliderToBusSpace(bus->transform(), *collider, {1, 0.5f, 3}), Vector3(2, 2, 6)));
+    const engine::Bounds b = Util::CalculateVehicleLocalBounds(bus->transform(), collider);
+    EXPECT_TRUE(Near(b.min(), Vector3(-2, 1, -6)));
+    EXPECT_TRUE(Near(b.max(), Vector3(2, 3, 6)));
+    EXPECT_TRUE(Near(Util::CalculateVehicleLocalBounds(bus->transform(), &hull->transform()).max(), Vector3(2, 3, 6)));
+    const engine::MeshCollider* noCollider = nullptr;
+    EXPECT_TRUE(Near(Util::CalculateVehicleLocalBounds(bus->transform(), noCollider).center, Vector3::zero()));
 }
