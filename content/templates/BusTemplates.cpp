@@ -1,5 +1,7 @@
 #include "content/templates/BusTemplates.hpp"
 
+#include "content/templates/BusViewPoints.hpp"
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -136,6 +138,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     machine->meterPerLiter = 2500.0f;
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
+    BusViewPoints::Build(root, busId);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;
