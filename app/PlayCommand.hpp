@@ -1,11 +1,14 @@
 // The runner's "play" command: boots the game headless and plays through the interface as a player would.
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string_view>
 
 #include "app/GameSession.hpp"
+
+class FrameOutput;
 
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
 /// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
@@ -13,7 +16,9 @@
 /// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
-/// notification is printed as it opens or changes.
+/// notification is printed as it opens or changes. During each drive the camera key goes through every
+/// camera mode once and then the screenshot key is pressed; the picture is stored below the storage
+/// folder in "screenshots" and its path printed.
 class PlayCommand {
 public:
     struct Options {
@@ -23,6 +28,12 @@ public:
         int routes = 1;
         /// Litres in the tank when the bus spawns; none keeps what the career left.
         std::optional<float> fuel;
+        /// Pictures: the folder for frames of the main camera (none: no frames), their pace in seconds
+        /// of game time, and the screen's size, which screenshots and frames have.
+        std::optional<std::filesystem::path> framesDir;
+        float every = 1.0f;
+        int width = 1280;
+        int height = 720;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -39,5 +50,7 @@ private:
 
     Options options_;
     std::ostream& out_;
+    /// The frame output of this run while it runs, else null.
+    FrameOutput* frames_ = nullptr;
     GameSession session_;
 };

@@ -50,7 +50,8 @@ void PlaceholderBody(engine::GameObject& root, bool upperDeck) {
     Piece(at, "Roof", {2.5f, 0.25f, 11.0f}, {0.0f, top, 0.0f}, roof);
     if (upperDeck) Piece(at, "DeckBand", {2.52f, 0.5f, 11.0f}, {0.0f, 3.2f, 0.0f}, paint);
     const float pillarHeight = top - 2.0f;
-    for (float z = -5.4f; z <= 5.5f; z += 2.7f) {
+    // No pillars at the very front: the windscreen stays open for the driver-seat view.
+    for (float z = -5.4f; z <= 3.0f; z += 2.7f) {
         for (float x : {-1.2f, 1.2f}) {
             Piece(at, "Pillar", {0.12f, pillarHeight, 0.3f}, {x, 2.0f + pillarHeight * 0.5f, z}, dark);
         }
