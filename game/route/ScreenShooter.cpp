@@ -29,12 +29,16 @@ void ScreenShooter::HandleInput() {
     if (gc == nullptr) return;
     if (gc->uiController) gc->uiController->DisplayHUDDashboard(false);
     isHUDInvisible = true;
-    gc->StartChildRoutine(TakeScreenshot(shared_from_this(), engine::Screen::width(), engine::Screen::height()));
+    gc->StartChildRoutine(TakeScreenshot(engine::Screen::width(), engine::Screen::height()));
 }
 
-engine::Routine ScreenShooter::TakeScreenshot(std::shared_ptr<ScreenShooter> self, int width, int height) {
+engine::Routine ScreenShooter::TakeScreenshot(int width, int height) {
+    // Held in the sequence's own frame (not as a parameter), so it goes when the sequence ends or stops.
+    const std::shared_ptr<ScreenShooter> self = shared_from_this();
     co_await engine::NextFrame();
-    co_await engine::WaitUntil([self] { return self->isHUDInvisible; });
+    // Only a plain pointer in the awaited condition: g++ 12 may destroy a co_await's temporaries twice.
+    ScreenShooter* shooter = self.get();
+    co_await engine::WaitUntil([shooter] { return shooter->isHUDInvisible; });
     co_await engine::WaitForEndOfFrame();
     auto picture = std::make_shared<engine::Texture2D>(width, height, engine::TextureFormat::RGB24, true);
     picture->name = "Screenshot";

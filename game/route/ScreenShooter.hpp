@@ -31,8 +31,8 @@ public:
     /// On release of the HUD's screenshot key: hides the dashboard and starts TakeScreenshot at the
     /// screen's size.
     void HandleInput();
-    /// The timed sequence; `self` keeps the shooter alive while it runs.
-    static engine::Routine TakeScreenshot(std::shared_ptr<ScreenShooter> self, int width, int height);
+    /// The timed sequence; it keeps the shooter alive while it runs.
+    engine::Routine TakeScreenshot(int width, int height);
     void SaveScreenshot();
     void FadeInEffect();
     void FadeOutEffect();
