@@ -12,6 +12,7 @@
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Graphics.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/vehicle/VehicleViewConfig.hpp"
 #include "game/bus/CameraFade.hpp"
@@ -143,7 +144,9 @@ TEST_F(VehicleCameraJourneyTest, AScreenshotHasTheScreensSizeShowsTheBusAndOnlyA
         return StepUntil([this, before] { return shots.size() > before; }, 300);
     };
 
+    const long drawnBefore = engine::Graphics::framesDrawn();
     ASSERT_TRUE(takeShot());
+    EXPECT_EQ(engine::Graphics::framesDrawn() - drawnBefore, 1) << "the drive draws nothing but the picture's frame";
     EXPECT_FALSE(GameController::Instance()->uiController->dashboardCanvas->activeSelf()) << "the dashboard is hidden";
     const engine::Texture2D& picture = *shots.back().screenshot;
     EXPECT_EQ(picture.width(), 320);
