@@ -6,7 +6,11 @@
 
 #include "content/BusDriver.hpp"
 #include "app/AudioOutput.hpp"
+#include "app/CameraTour.hpp"
+#include "app/FrameOutput.hpp"
 #include "app/InterfacePrinter.hpp"
+#include "app/ScreenshotWriter.hpp"
+#include "engine/core/Screen.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -59,6 +63,18 @@ int PlayCommand::Run() {
     if (options_.audio && !audio.emplace(*options_.audio).Start(std::cerr)) {
         return 1;
     }
+    engine::Screen::SetResolution(options_.width, options_.height, false);
+    const std::filesystem::path dataDir =
+        options_.session.dataDir.empty() ? GameSession::DefaultDataDir() : options_.session.dataDir;
+    ScreenshotWriter screenshots(dataDir / "screenshots", out_);
+    std::optional<FrameOutput> frames;
+    if (options_.framesDir) {
+        frames.emplace(*options_.framesDir, options_.every, out_);
+        if (!frames->Open()) {
+            return 1;
+        }
+    }
+    frames_ = frames ? &*frames : nullptr;
     InterfacePrinter printer(out_);
     session_.afterStep = [&printer] { printer.Print(); };
     const bool storedPlayer = engine::StoredSettings::HasKey("cash") && engine::StoredSettings::HasKey("busId");
@@ -82,6 +98,10 @@ int PlayCommand::Run() {
     if (audio && !audio->Finish(out_, std::cerr)) {
         return 1;
     }
+    if (frames) {
+        out_ << fmt::format("busgame: wrote {} frames to {}\n", frames->written(), frames->folder().string());
+    }
+    frames_ = nullptr;
     session_.Stop();
     return 0;
 }
@@ -127,14 +147,18 @@ bool PlayCommand::Drive() {
     const int frames = static_cast<int>(options_.seconds / GameSession::kFrameTime + 0.5f);
     BusDriver driver(session_.keys(), out_);
     driver.SetStartFuel(options_.fuel);
+    CameraTour cameras(session_.keys(), out_);
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
+        cameras.Step(GameSession::kFrameTime);
+        if (frames_ != nullptr) frames_->Step();
     }
     driver.BrakeToStop();
     for (int frame = 0; frame < kMaxWaitFrames && !driver.Finished(); ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
+        cameras.Step(GameSession::kFrameTime);
     }
     // A recording goes on for a moment, so that it has the engine's stop in it.
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {

@@ -8,13 +8,17 @@
 
 #include "app/GameSession.hpp"
 
+class FrameOutput;
+
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
 /// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
 /// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
 /// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
-/// notification is printed as it opens or changes.
+/// notification is printed as it opens or changes. During each drive the camera key goes through every
+/// camera mode once and then the screenshot key is pressed; the picture is stored below the storage
+/// folder in "screenshots" and its path printed.
 class PlayCommand {
 public:
     struct Options {
@@ -26,6 +30,12 @@ public:
         std::optional<float> fuel;
         /// WAV file the listener's mix is recorded to while the game plays; none records nothing.
         std::optional<std::filesystem::path> audio;
+        /// Pictures: the folder for frames of the main camera (none: no frames), their pace in seconds
+        /// of game time, and the screen's size, which screenshots and frames have.
+        std::optional<std::filesystem::path> framesDir;
+        float every = 1.0f;
+        int width = 1280;
+        int height = 720;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -42,5 +52,7 @@ private:
 
     Options options_;
     std::ostream& out_;
+    /// The frame output of this run while it runs, else null.
+    FrameOutput* frames_ = nullptr;
     GameSession session_;
 };

@@ -32,6 +32,46 @@ CLI::Validator NumberUpTo(double max) {
         "NUMBER");
 }
 
+/// The screen's size as WIDTHxHEIGHT, each side from 16 to 8192 pixels (what the drawing can hold).
+constexpr int kMinSide = 16;
+constexpr int kMaxSide = 8192;
+CLI::Validator ScreenSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            const auto cross = text.find('x');
+            int side[2] = {0, 0};
+            const std::string parts[2] = {text.substr(0, cross), cross == std::string::npos ? "" : text.substr(cross + 1)};
+            for (int i = 0; i < 2; ++i) {
+                const char* end = parts[i].data() + parts[i].size();
+                const auto [stop, error] = std::from_chars(parts[i].data(), end, side[i]);
+                if (parts[i].empty() || error != std::errc() || stop != end) {
+                    return "expects WIDTHxHEIGHT in pixels, got \"" + text + "\"";
+                }
+                if (side[i] < kMinSide || side[i] > kMaxSide) {
+                    return fmt::format("expects each side from {} to {} pixels, got {}", kMinSide, kMaxSide, text);
+                }
+            }
+            return {};
+        },
+        "WxH");
+}
+
+/// A pace in seconds: a finite number above 0.
+CLI::Validator PositiveSeconds() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            double value = 0.0;
+            const char* end = text.data() + text.size();
+            const auto [stop, error] = std::from_chars(text.data(), end, value);
+            if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value) || value <= 0.0 ||
+                value > 1e6) {
+                return "expects a number of seconds above 0, got \"" + text + "\"";
+            }
+            return {};
+        },
+        "SECONDS");
+}
+
 constexpr double kLargestFloat = std::numeric_limits<float>::max();
 // Driving time is counted in frames of an int, with room for the float arithmetic that counts them.
 const double kLongestDrive =
@@ -84,6 +124,15 @@ int main(int argc, char** argv) {
     std::string playAudio;
     CLI::Option* playAudioOption =
         playCommand->add_option("--audio", playAudio, "Record what the listener hears to this WAV file (44.1 kHz stereo)");
+    std::string playFrames;
+    CLI::Option* playFramesOption =
+        playCommand->add_option("--frames", playFrames, "Write what the main camera shows as PNG files into DIR");
+    playCommand->add_option("--every", play.every, "Seconds of game time between frames (default 1)")
+        ->check(PositiveSeconds())
+        ->needs(playFramesOption);
+    std::string playSize = "1280x720";
+    playCommand->add_option("--size", playSize, "Screen size WxH of screenshots and frames (default 1280x720)")
+        ->check(ScreenSize());
 
     SettingsCommand::Options settings;
     SessionFlags settingsFlags;
@@ -98,6 +147,10 @@ int main(int argc, char** argv) {
         playFlags.ApplyTo(play.session);
         if (*playFuelOption) play.fuel = playFuel;
         if (*playAudioOption) play.audio = playAudio;
+        if (*playFramesOption) play.framesDir = playFrames;
+        const auto cross = playSize.find('x');
+        play.width = std::stoi(playSize.substr(0, cross));
+        play.height = std::stoi(playSize.substr(cross + 1));
         return PlayCommand(play, std::cout).Run();
     }
     settingsFlags.ApplyTo(settings.session);

@@ -7,6 +7,11 @@
 #include "engine/audio/AudioListener.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "content/scenes/SceneDressing.hpp"
+#include "content/templates/BusViewPoints.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/bus/CinematicController.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/core/TimeAds.hpp"
@@ -26,11 +31,19 @@ void GameplayScene::Build(engine::Scene&) {
 
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->SetTag("MainCamera");
+    auto* lens = camera->AddComponent<engine::Camera>();
+    lens->farClipPlane = 1500.0f;
+    lens->clearFlags = engine::CameraClearFlags::SolidColor;
+    lens->backgroundColor = {0.55f, 0.72f, 0.90f, 1.0f};
+    camera->AddComponent<CinematicController>();
     camera->AddComponent<ZORVEKVehicleCameraController>();
     camera->AddComponent<engine::AudioListener>();
+    engine::GameObject::Create("CinematicHelper")->AddComponent<CinematicHelper>()->placeholder =
+        engine::Resources::LoadTemplate(BusViewPoints::kCinematicTemplate);
 
     engine::GameObject::Create("TimedAds")->AddComponent<TimeAds>();
     DriveRoad::Build();
+    SceneDressing::Dress(*engine::GameObject::Find(DriveRoad::kRootName));
     BuildInterface();
 }
 

@@ -6,6 +6,7 @@
 #include "content/scenes/MenuPages.hpp"
 #include "content/scenes/ServiceObjects.hpp"
 #include "content/scenes/SettingsPage.hpp"
+#include "content/scenes/ShowroomStage.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
 #include "engine/core/GameObject.hpp"
@@ -103,6 +104,7 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     auto* pan = showroom->AddComponent<CameraPanRotation>();
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
+    ShowroomStage::Build(*showroom, *preview);
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();

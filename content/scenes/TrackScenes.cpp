@@ -1,5 +1,7 @@
 #include "content/scenes/TrackScenes.hpp"
 
+#include "content/scenes/SceneDressing.hpp"
+
 #include <memory>
 
 #include "engine/core/GameObject.hpp"
@@ -106,4 +108,5 @@ void TrackScenes::Build(const TrackSpec& track) {
     }
     BuildRoad(parent);
     BuildRestorePoint(parent);
+    SceneDressing::Dress(*root);
 }

@@ -1,6 +1,7 @@
 #include "content/templates/BusTemplates.hpp"
 
 #include "content/templates/BusModel.hpp"
+#include "content/templates/BusViewPoints.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -142,6 +143,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
     BusModel::BuildFor(root, busId, *effects);
+    BusViewPoints::Build(root, busId);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;

@@ -5,6 +5,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/input/TouchInputRig.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/route/HUDController.hpp"
 #include "game/route/UIController.hpp"
 #include "game/world/DayNightController.hpp"
 #include "game/world/RainGenerator.hpp"
@@ -29,5 +32,8 @@ void RouteTemplates::BuildInterface(engine::GameObject& root) {
     // The touch controls' rig: the bus reads its pedal axes through it, and the gear turns the
     // scale of its "Vertical" axis; it is active while the driving controls are shown.
     controller->controllerRig->AddComponent<engine::TouchInputRig>();
+    // The HUD's screenshot tool plays its shutter on the interface's own audio source.
+    controller->controllerRig->AddComponent<HUDController>()->shutterSound = engine::AudioClip::Load("Sounds/shutter");
+    root.AddComponent<engine::AudioSource>();
     controller->dashboardCanvas = engine::GameObject::Create("DashboardCanvas", &root.transform());
 }

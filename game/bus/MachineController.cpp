@@ -178,6 +178,9 @@ void MachineController::SyncAxisScale() {
     input->separateReverse = !gearStateForward;
     input->throttleAxis = gearStateForward ? "Fire2" : "Fire3";
     input->brakeAxis = gearStateForward ? "Fire3" : "Fire2";
+    if (vCameraController) {
+        vCameraController->smoothFollow.throttleActive = input->throttleAxis;
+    }
 }
 
 void MachineController::ResetGearSignal(bool isGearChanged) {

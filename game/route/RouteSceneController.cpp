@@ -9,6 +9,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/bus/CameraFade.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/bus/VehicleState.hpp"
 #include "game/core/AdManager.hpp"
@@ -175,6 +176,9 @@ void RouteSceneController::EndFadeIn(int indexToUnload) {
         v_rigidbody->SetVelocity(engine::Vector3::zero());
         v_rigidbody->SetAngularVelocity(engine::Vector3::zero());
     }
+    if (ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main()) {
+        camera->SaveStateOnExitRoute();
+    }
     EndFadeInSequence();
     StartRoutine(SceneLoadingRoutine(indexToUnload));
 }
@@ -264,6 +268,9 @@ void RouteSceneController::SaveCareer(bool withRoute) {
 
 void RouteSceneController::StartFadeOut() {
     isLoading = false;
+    if (ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main()) {
+        camera->smoothFollow.dynamicFollowVelocity = true;
+    }
     SaveCareer(true);
     EventManager::TriggerEvent(GameplayEvent::RouteSceneStartFadeOut{});
 }

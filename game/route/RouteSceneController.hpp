@@ -113,6 +113,9 @@ public:
     static float AngleDirection(const engine::Vector3& fwd, const engine::Vector3& targetDir,
                                 const engine::Vector3& up);
     void SpawnPlayer(const Gate& point);
+    /// After the bus is placed: the camera restores its mode's state and the scene's cinematic helper
+    /// puts its shots on the bus.
+    void HandBusToCameras();
     void SetDepartureMinimap();
     void OnPassengerDropped(const GameplayEvent::DropArea& e);
 

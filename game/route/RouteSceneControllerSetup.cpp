@@ -6,6 +6,8 @@
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/bus/CinematicController.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
@@ -59,8 +61,13 @@ engine::Routine RouteSceneController::IESetupActiveScene(std::string sceneName) 
         CloseRoadGatesOfLastTrack();
     }
     ChooseMinimapPath();
+    ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main();
+    if (camera != nullptr) {
+        camera->smoothFollow.dynamicFollowVelocity = camera->smoothFollow.followVelocity = false;
+    }
     if (target) {
         SpawnPlayer(*target);
+        HandBusToCameras();
     }
     RequestBar(80.0f, 90.0f, "set player position");
     if (_gc != nullptr) {
@@ -235,6 +242,18 @@ void RouteSceneController::SpawnPlayer(const Gate& point) {
             toGate->activeEulerAngles = portal.eulerAngles();
         }
         restorePoint->Set(*toGate);
+    }
+}
+
+void RouteSceneController::HandBusToCameras() {
+    if (!_playerBus) {
+        return;
+    }
+    if (ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main()) {
+        camera->RestoreStateOnEnterRoute();
+    }
+    if (auto* helper = engine::FindObjectOfType<CinematicHelper>()) {
+        helper->AddHolderToObject(*_playerBus);
     }
 }
 

@@ -12,4 +12,9 @@ public:
     engine::Ref<engine::GameObject> controllerRig;
     /// The canvas of the dashboard info panel.
     engine::Ref<engine::GameObject> dashboardCanvas;
+
+    /// Shows or hides the dashboard (the screenshot tool hides it before a picture).
+    void DisplayHUDDashboard(bool on) {
+        if (dashboardCanvas) dashboardCanvas->SetActive(on);
+    }
 };

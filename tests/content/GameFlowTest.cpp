@@ -11,6 +11,7 @@
 #include "engine/render/Shader.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/bus/CameraFade.hpp"
+#include "engine/vehicle/VehicleViewConfig.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameplayEvent.hpp"
@@ -75,7 +76,8 @@ TEST_F(GameFlowTest, CareerStartsFromTheMenusAndEndGameReturnsToTheMenu) {
     EXPECT_EQ(controller->passengerController->targetBus.get(), bus);
     ASSERT_TRUE(controller->sceneController && controller->todController && controller->uiController);
     auto* camera = engine::GameObject::FindWithTag("MainCamera")->GetComponent<ZORVEKVehicleCameraController>();
-    EXPECT_EQ(camera->target.get(), bus);
+    // The game controller hands the bus over; the bus's view configuration puts its look-at point in its place.
+    EXPECT_EQ(camera->target.get(), &bus->GetComponent<engine::VehicleViewConfig>()->lookAtPoint->gameObject());
     EXPECT_NE(engine::StoredSettings::GetString("cRoute").find("\"sourceCity\":\"" + (*controller->shortestPath)[0] + "\""),
               std::string::npos);
 

@@ -1,0 +1,188 @@
+// End to end over the sample world: the camera key through every mode on the spawned bus, the orbit
+// view kept relative to the bus through a whole track switch, and screenshots with their white flash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <cmath>
+#include <vector>
+
+#include "content/InterfaceProbe.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "engine/vehicle/VehicleViewConfig.hpp"
+#include "game/bus/CameraFade.hpp"
+#include "game/bus/CinematicController.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/GameplayEvent.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "game/route/RouteSceneData.hpp"
+#include "tests/content/MenuSceneFixture.hpp"
+
+namespace {
+
+using Mode = VehicleCameraMode;
+
+class VehicleCameraJourneyTest : public MenuSceneFixture {
+protected:
+    VehicleCameraJourneyTest() {
+        EventManager::AddListener<GameplayEvent::VehicleCameraChanged>(
+            ListenerIdentity::Of(this),
+            [this](const GameplayEvent::VehicleCameraChanged& e) { announced.push_back(e.mode); });
+        EventManager::AddListener<GameplayEvent::ScreenshotTaken>(
+            ListenerIdentity::Of(this), [this](const GameplayEvent::ScreenshotTaken& e) { shots.push_back(e); });
+    }
+    ~VehicleCameraJourneyTest() override {
+        EventManager::RemoveListener<GameplayEvent::VehicleCameraChanged>(ListenerIdentity::Of(this));
+        EventManager::RemoveListener<GameplayEvent::ScreenshotTaken>(ListenerIdentity::Of(this));
+        engine::Screen::Reset();
+    }
+
+    static RouteSceneController* Route() { return GameController::Instance()->sceneController.get(); }
+    static engine::GameObject* Bus() { return GameController::Instance()->playerBus.get(); }
+    static ZORVEKVehicleCameraController* Controller() { return ZORVEKVehicleCameraController::Main(); }
+    static engine::Transform& CameraTransform() { return Controller()->transform(); }
+
+    bool DriveOnto() {
+        if (!ReachMainMenu() || !OpenRouteSelection() || !InterfaceProbe::Press("Ready")) return false;
+        return StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900);
+    }
+
+    /// Presses the camera key and lets the switch happen.
+    void PressCamera() {
+        Keys().Tap(engine::KeyCode::C);
+        Step(3);
+    }
+
+    /// The camera's rotation in the bus's frame.
+    static engine::Quaternion RelativeRotation() {
+        return engine::Quaternion::Inverse(Bus()->transform().rotation()) * CameraTransform().rotation();
+    }
+
+    std::vector<Mode> announced;
+    std::vector<GameplayEvent::ScreenshotTaken> shots;
+};
+
+TEST_F(VehicleCameraJourneyTest, TheCameraKeyGoesThroughEveryModeOnceAndEachShowsTheBus) {
+    ASSERT_TRUE(DriveOnto());
+    ZORVEKVehicleCameraController* camera = Controller();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(engine::Camera::main(), nullptr) << "the gameplay scene's main camera draws";
+    EXPECT_EQ(camera->totalVehicleCamera, 4) << "the default bus has no upper deck";
+    const auto* view = Bus()->GetComponent<engine::VehicleViewConfig>();
+    const engine::Vector3 lookAt = view->lookAtPoint->position();
+
+    // The chase camera stands behind the bus at about its view distance, looking towards it.
+    const engine::Vector3 fromBus = CameraTransform().position() - lookAt;
+    EXPECT_NEAR(std::hypot(fromBus.x, fromBus.z), view->viewDistance, 1.5f);
+    EXPECT_LT(engine::Vector3::Dot(fromBus, Bus()->transform().forward()), 0.0f);
+
+    PressCamera();
+    EXPECT_EQ(camera->prevMode(), Mode::DriverView);
+    EXPECT_LT(engine::Vector3::Distance(CameraTransform().position(), view->driverViewPoint->position()), 0.05f);
+    EXPECT_GT(engine::Vector3::Dot(CameraTransform().forward(), Bus()->transform().forward()), 0.95f)
+        << "the driver looks ahead";
+
+    PressCamera();
+    EXPECT_EQ(camera->prevMode(), Mode::MouseOrbit) << "no deck view point: the key skips the deck view";
+    const float orbitDistance = camera->mouseOrbit.m_orbitDistance;
+    EXPECT_NEAR(engine::Vector3::Distance(CameraTransform().position(), view->lookAtPoint->position()), orbitDistance, 0.1f);
+
+    PressCamera();
+    EXPECT_EQ(camera->prevMode(), Mode::Cinematic_01);
+    auto* cinematic = camera->GetComponent<CinematicController>();
+    ASSERT_TRUE(cinematic->cameraPlaceHolder) << "the route put the cinematic shots on the bus";
+    EXPECT_TRUE(cinematic->StartingCinematic);
+    EXPECT_EQ(cinematic->currentIndex, 0);
+    EXPECT_GT(engine::Vector3::Dot(CameraTransform().forward(), (lookAt - CameraTransform().position()).normalized()),
+              0.99f)
+        << "the cinematic camera looks straight at the bus";
+
+    PressCamera();
+    EXPECT_EQ(camera->prevMode(), Mode::SmoothFollow) << "the cycle wraps to the chase camera";
+    EXPECT_FALSE(cinematic->StartingCinematic);
+    EXPECT_EQ(announced, (std::vector<Mode>{Mode::DriverView, Mode::MouseOrbit, Mode::Cinematic_01, Mode::SmoothFollow}));
+}
+
+TEST_F(VehicleCameraJourneyTest, TheOrbitViewKeepsItsAngleToTheBusThroughATrackSwitch) {
+    ASSERT_TRUE(DriveOnto());
+    ZORVEKVehicleCameraController* camera = Controller();
+    camera->SetCameraMode(Mode::MouseOrbit);
+    Step(120);
+    // The bus turns just before it reaches the portal; the next track sets it down facing along its road.
+    engine::Transform& bus = Bus()->transform();
+    bus.SetEulerAngles({0.0f, 40.0f, 0.0f});
+    Bus()->GetComponent<engine::Rigidbody>()->SetAngularVelocity(engine::Vector3::zero());
+    Step();
+    const engine::Quaternion relative = RelativeRotation();
+    const float yawBefore = bus.eulerAngles().y;
+    auto gate = Route()->CurrentSceneData()->GetGate("G-02");
+    ASSERT_TRUE(gate && gate->portal);
+    bus.SetPosition(gate->portal->transform().position() + engine::Vector3{0.0f, 0.5f, 0.0f});
+    ASSERT_TRUE(StepUntil([] { return !Route()->StartDetectPos(); }, 10));
+    ASSERT_TRUE(StepUntil([] { return Route()->StartDetectPos(); }, 900));
+    ASSERT_EQ(Route()->TrackIndex(), 1);
+    ASSERT_GT(std::fabs(engine::Mathf::DeltaAngle(yawBefore, bus.eulerAngles().y)), 20.0f)
+        << "the switch turned the bus, so a camera that kept its world rotation would be off";
+    EXPECT_LT(engine::Quaternion::Angle(RelativeRotation(), relative), 3.0f);
+    EXPECT_EQ(camera->prevMode(), Mode::MouseOrbit);
+    EXPECT_TRUE(camera->smoothFollow.dynamicFollowVelocity) << "the arrival fade turns the chase camera's dynamic follow on";
+}
+
+TEST_F(VehicleCameraJourneyTest, AScreenshotHasTheScreensSizeShowsTheBusAndOnlyAStoredOrFailedOneLiftsTheFlash) {
+    engine::Screen::SetResolution(320, 180, false);
+    ASSERT_TRUE(DriveOnto());
+    ASSERT_EQ(CameraFade::CameraFadeObj(), nullptr);
+    auto takeShot = [this] {
+        const std::size_t before = shots.size();
+        Keys().Tap(engine::KeyCode::H);
+        return StepUntil([this, before] { return shots.size() > before; }, 300);
+    };
+
+    const long drawnBefore = engine::Graphics::framesDrawn();
+    ASSERT_TRUE(takeShot());
+    EXPECT_EQ(engine::Graphics::framesDrawn() - drawnBefore, 1) << "the drive draws nothing but the picture's frame";
+    EXPECT_FALSE(GameController::Instance()->uiController->dashboardCanvas->activeSelf()) << "the dashboard is hidden";
+    const engine::Texture2D& picture = *shots.back().screenshot;
+    EXPECT_EQ(picture.width(), 320);
+    EXPECT_EQ(picture.height(), 180);
+    // The chase camera has the bus's painted body in the middle of the lower half of the picture:
+    // strongly coloured pixels, neither the grey road nor the green grass around it.
+    int painted = 0;
+    for (int y = 20; y < 90; ++y) {
+        for (int x = 130; x < 190; ++x) {
+            const engine::Color c = picture.GetPixel(x, y);
+            const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+            painted += spread > 0.25f && !(c.g > c.r && c.g > c.b);
+        }
+    }
+    EXPECT_GT(painted, 300) << "the bus shows on the picture";
+    ASSERT_NE(CameraFade::CameraFadeObj(), nullptr);
+    Step(30);
+    EXPECT_FLOAT_EQ(CameraFade::Instance()->OverlayTint().a, 1.0f) << "the white flash covers the screen until told";
+
+    struct Case {
+        const char* name;
+        TransactionResult result;
+        bool lifted;
+    };
+    // A refused payment keeps the flash; a stored and a failed picture both lift it.
+    for (const Case& c : {Case{"out of money", TransactionResult::OutOfMoney, false},
+                          Case{"error", TransactionResult::Error, true}, Case{"success", TransactionResult::Success, true}}) {
+        SCOPED_TRACE(c.name);
+        if (CameraFade::CameraFadeObj() == nullptr) ASSERT_TRUE(takeShot());
+        shots.back().OnComplete(c.result);
+        Step();
+        EXPECT_EQ(CameraFade::CameraFadeObj() == nullptr, c.lifted);
+    }
+    EXPECT_EQ(shots.size(), 2u) << "the kept flash went with the next result";
+}
+
+}  // namespace

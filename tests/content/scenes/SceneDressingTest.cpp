@@ -1,0 +1,73 @@
+// The dressing of a track scene: every road slab is seen at its collider's size, nothing new collides,
+// and a camera over the road draws asphalt on the road and grass beside it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/scenes/SceneDressing.hpp"
+#include "content/scenes/TrackScenes.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Texture2D.hpp"
+#include "support/EngineFixture.hpp"
+
+namespace {
+
+using busgame::test::EngineFixture;
+
+class SceneDressingTest : public EngineFixture {};
+
+TEST_F(SceneDressingTest, ATrackShowsItsRoadAtTheCollidersSizeOnGrassWithoutAnythingNewToCollideWith) {
+    TrackScenes::Build(TrackScenes::Tracks().front());
+    engine::GameObject* root = engine::GameObject::Find("SceneData");
+    ASSERT_NE(root, nullptr);
+    engine::GameObject* road = root->transform().Find("TrackRoad") ? &root->transform().Find("TrackRoad")->gameObject() : nullptr;
+    ASSERT_NE(road, nullptr);
+    // What the dressing adds is seen only: no collider sits on or under any of it.
+    for (engine::Collider* collider : root->GetComponentsInChildren<engine::Collider>(true)) {
+        for (const engine::Transform* t = &collider->transform(); t != nullptr; t = t->parent()) {
+            const std::string& name = t->gameObject().name();
+            EXPECT_TRUE(name != SceneDressing::kSurfaceName && name != SceneDressing::kRoadsideName &&
+                        name != SceneDressing::kGroundName)
+                << collider->gameObject().name();
+        }
+    }
+    engine::Transform* surface = road->transform().Find(SceneDressing::kSurfaceName);
+    ASSERT_NE(surface, nullptr);
+    auto* filter = surface->gameObject().GetComponent<engine::MeshFilter>();
+    ASSERT_NE(filter, nullptr);
+    const engine::Vector3 size = filter->sharedMesh->bounds().size;
+    const engine::Vector3 box = road->GetComponent<engine::BoxCollider>()->size();
+    EXPECT_LT(engine::Vector3::Distance(size, box), 1e-3f) << "the road is seen where the wheels find it";
+    EXPECT_NE(root->transform().Find(SceneDressing::kGroundName), nullptr) << "a track without a ground slab gets grass";
+    EXPECT_NE(road->transform().Find(SceneDressing::kRoadsideName), nullptr) << "trees and houses line the road";
+    ASSERT_NE(root->transform().Find(SceneDressing::kSunName), nullptr);
+    EXPECT_NE(root->transform().Find(SceneDressing::kSunName)->gameObject().GetComponent<engine::Light>(), nullptr);
+
+    // From 40 m above the road's middle, looking straight down: grey asphalt below, green grass beside.
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, 100.0f}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    camera->targetTexture = target;
+    engine::RenderTexture::SetActive(target);
+    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
+    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
+    engine::RenderTexture::SetActive(nullptr);
+    const engine::Color asphalt = picture.GetPixel(28, 32);
+    const engine::Color grass = picture.GetPixel(2, 32);
+    EXPECT_NEAR(asphalt.r, asphalt.g, 0.08f) << "grey road";
+    EXPECT_LT(asphalt.g, 0.5f);
+    EXPECT_GT(grass.g, grass.r + 0.15f) << "green beside the road";
+    EXPECT_GT(grass.g, grass.b + 0.15f);
+}
+
+}  // namespace
