@@ -3,14 +3,20 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "app/GameSession.hpp"
+#include "content/RouteChoice.hpp"
+
+class BusDriver;
 
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
-/// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
-/// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
-/// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
+/// selection it taps "Continue" when the game offers to continue a saved career, else the markers
+/// of the source and destination cities on the route map and "Ready"; lets the gameplay scene
+/// load and spawn the bus, then its driver drives the bus through the input layer through every
+/// track of the route to the destination (or, with --seconds, along the road for that many
+/// seconds of frames at 1/60 s), and the runner leaves the route
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes.
@@ -23,6 +29,11 @@ public:
         int routes = 1;
         /// Litres in the tank when the bus spawns; none keeps what the career left.
         std::optional<float> fuel;
+        /// The cities tapped on the route map (--from, --to); a missing one takes the default.
+        std::optional<std::string> from;
+        std::optional<std::string> to;
+        /// --seconds was given: the drive lasts that long instead of running to the destination.
+        bool timedDrive = false;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -35,9 +46,14 @@ private:
     /// button can be tapped.
     bool Press(std::string_view label);
     bool StartCareer();
+    /// Taps the route's two cities on the map, prints the route and taps Ready.
+    bool PickRoute();
     bool Drive();
+    /// Drives the route through its tracks to the destination.
+    bool DriveRoute(BusDriver& driver);
 
     Options options_;
+    RouteChoice route_;
     std::ostream& out_;
     GameSession session_;
 };
