@@ -50,16 +50,16 @@ bool PlayCommand::Press(std::string_view label) {
 }
 
 int PlayCommand::Run() {
-    if (!session_.Start()) {
-        return 1;
-    }
-    // Checked before the title flow stores anything.
+    // Checked before the engine opens the storage folder.
     const RouteChoice::Result pick = RouteChoice::ResolveFromCatalogue(options_.from, options_.to);
     if (!pick.choice) {
         out_ << "busgame: " << pick.error << '\n';
         return 1;
     }
     route_ = *pick.choice;
+    if (!session_.Start()) {
+        return 1;
+    }
     InterfacePrinter printer(out_);
     session_.afterStep = [&printer] { printer.Print(); };
     const bool storedPlayer = engine::StoredSettings::HasKey("cash") && engine::StoredSettings::HasKey("busId");

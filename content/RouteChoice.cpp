@@ -1,11 +1,13 @@
 #include "content/RouteChoice.hpp"
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.hpp"
-#include "engine/core/Resources.hpp"
+#include "content/Content.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Database.hpp"
@@ -80,9 +82,12 @@ RouteChoice::Result RouteChoice::Resolve(const std::vector<std::shared_ptr<City>
 
 RouteChoice::Result RouteChoice::ResolveFromCatalogue(const std::optional<std::string>& from,
                                                       const std::optional<std::string>& to) {
-    const auto text = engine::Resources::LoadText("data/catalogue");
+    // Read from the content folder itself: the check runs before the engine (and its storage) starts.
+    std::ifstream file(content::ResourceRoot() / "data" / "catalogue.json", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
     CatalogueData data;
-    if (!text || !engine::JsonUtility::FromJsonOverwrite(*text, data)) {
+    if (!file || !engine::JsonUtility::FromJsonOverwrite(text.str(), data)) {
         return {nullptr, "the catalogue data/catalogue is missing or malformed"};
     }
     return Resolve(data.cities, from, to);

@@ -25,7 +25,7 @@ struct RouteChoice {
     };
     static Result Resolve(const std::vector<std::shared_ptr<City>>& cities, const std::optional<std::string>& from,
                           const std::optional<std::string>& to);
-    /// As Resolve, over the cities of the content's catalogue resource "data/catalogue".
+    /// As Resolve, over the cities of the content folder's catalogue "data/catalogue.json".
     static Result ResolveFromCatalogue(const std::optional<std::string>& from, const std::optional<std::string>& to);
 
     /// The default: `from` (the first catalogue city when none) and the first city in catalogue

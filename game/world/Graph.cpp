@@ -31,7 +31,9 @@ void Relax(const std::string& current, const Graph::EdgeMap& edges, Graph::Dista
         if (it == distance.end()) {
             continue;  // an edge to a name that is not a vertex leads nowhere
         }
-        const std::int64_t candidate = base + weight;
+        // A negative distance (a damaged catalogue) counts as none: it would lower the distance of
+        // a city already settled and lead the walk back round in a circle.
+        const std::int64_t candidate = base + std::max(weight, 0);
         if (candidate < it->second) {
             it->second = static_cast<int>(candidate);
             previous[neighbour] = current;
@@ -41,8 +43,8 @@ void Relax(const std::string& current, const Graph::EdgeMap& edges, Graph::Dista
 
 }  // namespace
 
-// Appends the finish and its predecessors up to, not including, the start. The step bound only
-// matters for negative weights, which the graph does not allow but must not loop forever on.
+// Appends the finish and its predecessors up to, not including, the start. The step bound keeps
+// the walk finite whatever the predecessor map holds.
 void Graph::WalkBack(std::string current, const std::map<std::string, std::string>& previous,
                      const DistanceTable& distance, std::vector<std::string>& path)
 {
