@@ -157,6 +157,7 @@ void MapMenu::DrawRoute() {
     if (!_sourceCity || !_destinationCity || database == nullptr) {
         return;
     }
+    _routeList.clear();
     // Searching from the destination back gives the list from the source on.
     _shortestPath =
         std::make_shared<CityIdList>(database->worldMap.shortest_path(_destinationCity->ID(), _sourceCity->ID()));
@@ -265,7 +266,6 @@ void MapMenu::AddStopStation(const City& origin, const City& destination, int di
 }
 
 void MapMenu::ClearLine() {
-    _routeList.clear();
     if (UILineRenderer) {
         GameController::ClearChildren(&UILineRenderer->gameObject(), true);
     }

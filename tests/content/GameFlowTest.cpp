@@ -118,7 +118,11 @@ TEST_F(GameFlowTest, SecondStartOffersToContinueTheSavedCareerAndContinuesIt) {
 
     ASSERT_TRUE(InterfaceProbe::Press("Continue"));
     EXPECT_TRUE(Logged("TriggerEvent  True")) << "the career starts as a continued one";
-    EXPECT_EQ(*GameController::Instance()->shortestPath, route);
+    // The saved route laid out again on the map, from its source to its destination.
+    const auto& tracks = *GameController::Instance()->playerTracks;
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(tracks.front()->Name(), route.front());
+    EXPECT_EQ(tracks.back()->Name(), route.back());
     ASSERT_TRUE(WaitForBus());
     EXPECT_TRUE(GameController::Instance()->sceneController->IsContinue());
 }

@@ -11,7 +11,9 @@
 #include "content/scenes/TrackScenes.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/ImageCodec.hpp"
+#include "engine/core/SceneManager.hpp"
 #include "game/core/Database.hpp"
+#include "game/core/TitleScreenController.hpp"
 #include "game/core/GameController.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/world/MapMenu.hpp"
@@ -56,7 +58,17 @@ TEST_F(RouteJourneyTest, TwoRoutesInOneRunAreDrivenThroughEveryTrackToTheirDesti
               (std::vector<std::string>{"Karangsegara", "Karangsegara_Sekarwangi_01", "Sekarwangi"}));
     GameController::Instance()->EndGame(content::kMainScene);
 
-    ASSERT_TRUE(ReachMainMenu());
+    // Back in the menu scene the route left, as the runner's next route starts.
+    ASSERT_TRUE(StepUntil(
+        [] {
+            return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
+                   TitleScreenController::Instance() != nullptr;
+        },
+        900));
+    ASSERT_TRUE(StepUntil(
+        [] { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); }, 900));
+    // The main menu binds its buttons when it starts, the frame after it shows.
+    Step(2);
     ASSERT_TRUE(OpenRouteSelection());
     ASSERT_TRUE(InterfaceProbe::IsOpen("popup")) << "the career left on its last track is offered";
     ASSERT_TRUE(Tap("Restart"));

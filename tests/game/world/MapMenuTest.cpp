@@ -46,6 +46,19 @@ TEST_F(MapMenuTest, MarkersStandAtTheirMapPointsInCatalogueOrder) {
     EXPECT_FLOAT_EQ(Marker("B")->GetCityLocation().x, 300.0f - kMarkerWidth / 2 + kDiameter / 2);
 }
 
+TEST_F(MapMenuTest, MarkersMadeWhileTheMapIsHiddenLeaveItHiddenAndRaiseNoNotification) {
+    Build();
+    int generated = 0;
+    map->CityMapGenerated.Add([&generated] { ++generated; });
+    map->GenerateCityOnMap();
+    EXPECT_EQ(generated, 1);
+    map->mapContent->SetActive(false);
+    map->GenerateCityOnMap();
+    EXPECT_EQ(generated, 1);
+    EXPECT_FALSE(map->mapContent->activeSelf());
+    EXPECT_EQ(map->citiesLookup.size(), 4u);
+}
+
 TEST_F(MapMenuTest, RouteSearchLaysOutEveryCityAndTrackWithItsEntryGate) {
     Build();
     const struct {
