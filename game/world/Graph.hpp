@@ -48,9 +48,6 @@ public:
     std::shared_ptr<DistanceTable> DistanceResult() const { return _distanceResult; }
 
 private:
-    void WalkBack(std::string current, const std::map<std::string, std::string>& previous,
-                  const DistanceTable& distance, std::vector<std::string>& path);
-
     std::map<std::string, EdgeMap> vertices;
     std::vector<std::string> vertexOrder;
     int _shortestDistance = 0;
