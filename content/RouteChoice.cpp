@@ -70,13 +70,28 @@ RouteChoice::Result RouteChoice::Resolve(const std::vector<std::shared_ptr<City>
         }
     }
     if (from && to) {
+        if (*from == *to) {
+            return {nullptr, fmt::format("the source and the destination are both \"{}\"", *from)};
+        }
+        // Without a route between them the Ready button cannot be tapped.
+        Graph graph = WorldMapOf(cities);
+        if (graph.shortest_path(*to, *from).size() < 2) {
+            return {nullptr, fmt::format("no route from \"{}\" to \"{}\" on the map", *from, *to)};
+        }
         return {std::make_shared<RouteChoice>(RouteChoice{*from, *to}), {}};
+    }
+    if (to) {
+        // Only the destination given: the source is a city the default would pick from it.
+        const std::optional<RouteChoice> around = Default(cities, to);
+        if (!around) {
+            return {nullptr, fmt::format("no route to \"{}\" on the map", *to)};
+        }
+        return Resolve(cities, around->to, to);
     }
     std::optional<RouteChoice> pick = Default(cities, from);
     if (!pick) {
         return {nullptr, "no two joined cities in the catalogue to make a route of"};
     }
-    if (to) pick->to = *to;
     return {std::make_shared<RouteChoice>(*pick), {}};
 }
 

@@ -16,8 +16,10 @@ struct RouteChoice {
     std::string to;
 
     /// The pick for the runner's --from and --to against the catalogue's cities: given names must
-    /// be city ids of the catalogue; a missing end takes the default. Without a default (fewer
-    /// than two joined cities) or with an unknown name, `error` says why.
+    /// be city ids of the catalogue; a missing end takes the default (with only a destination,
+    /// the source is the city the default would pick from that destination). Without a default (fewer
+    /// than two joined cities), with an unknown name, the same city twice or two cities that no
+    /// route joins, `error` says why.
     struct Result {
         /// The pick; none with an error.
         std::shared_ptr<RouteChoice> choice;

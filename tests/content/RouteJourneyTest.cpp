@@ -132,6 +132,13 @@ TEST(RouteChoiceTest, NamesAreCheckedAndTheDefaultIsTwoLegsFromTheFirstCity) {
     const auto unknown = RouteChoice::Resolve(cities, std::string("A"), std::string("Atlantis"));
     EXPECT_FALSE(unknown.choice);
     EXPECT_NE(unknown.error.find("unknown city \"Atlantis\""), std::string::npos);
+    EXPECT_NE(RouteChoice::Resolve(cities, std::string("B"), std::string("B")).error.find("both \"B\""),
+              std::string::npos);
+    EXPECT_NE(RouteChoice::Resolve(cities, std::string("A"), std::string("D")).error.find("no route"), std::string::npos);
+    EXPECT_NE(RouteChoice::Resolve(cities, std::nullopt, std::string("D")).error.find("no route"), std::string::npos);
+    EXPECT_EQ(RouteChoice::Resolve(cities, std::nullopt, std::string("C")).choice->from, "A");
+    EXPECT_EQ(RouteChoice::Resolve(cities, std::nullopt, std::string("A")).choice->from, "C")
+        << "only the destination: a source two legs from it";
     const auto sample = RouteChoice::ResolveFromCatalogue(std::nullopt, std::nullopt);
     ASSERT_TRUE(sample.choice) << sample.error;
     EXPECT_EQ(sample.choice->from, "Cendana");
