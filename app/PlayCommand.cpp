@@ -13,6 +13,7 @@
 #include "engine/core/Screen.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
+#include "content/RouteDrive.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/core/GameController.hpp"
@@ -25,6 +26,8 @@ namespace {
 constexpr int kMaxWaitFrames = 600;
 // The route's first load: the loading bar, the track's set-up and the arrival fade.
 constexpr int kMaxTrackWaitFrames = 1800;
+// Bound of a drive to the destination: a few minutes of game time per track of the sample world.
+constexpr int kMaxRouteFrames = 60 * 60 * 10;
 // Frames the route selection gets to offer a saved career (its popup opens one frame later).
 constexpr int kOfferFrames = 5;
 // Frames recorded after the bus has stopped: 2 s.
@@ -56,6 +59,13 @@ bool PlayCommand::Press(std::string_view label) {
 }
 
 int PlayCommand::Run() {
+    // Checked before the engine opens the storage folder.
+    const RouteChoice::Result pick = RouteChoice::ResolveFromCatalogue(options_.from, options_.to);
+    if (!pick.choice) {
+        out_ << "busgame: " << pick.error << '\n';
+        return 1;
+    }
+    route_ = *pick.choice;
     if (!session_.Start()) {
         return 1;
     }
@@ -115,7 +125,7 @@ bool PlayCommand::StartCareer() {
     for (int frame = 0; frame < kOfferFrames && !InterfaceProbe::IsOpen("popup"); ++frame) {
         session_.Step();
     }
-    if (!Press(InterfaceProbe::IsOpen("popup") ? kContinueButton : kReadyButton)) {
+    if (InterfaceProbe::IsOpen("popup") ? !Press(kContinueButton) : !PickRoute()) {
         return false;
     }
     GameController* controller = GameController::Instance();
@@ -141,13 +151,50 @@ bool PlayCommand::StartCareer() {
     return true;
 }
 
+bool PlayCommand::PickRoute() {
+    out_ << fmt::format("busgame: route from {} to {}\n", route_.from, route_.to);
+    for (const std::string& city : {route_.from, route_.to}) {
+        if (!Press(city)) {
+            return false;
+        }
+        session_.Step();
+    }
+    if (const MapMenu* map = RouteChoice::OpenMap()) {
+        RouteChoice::Print(*map, out_);
+    }
+    return Press(kReadyButton);
+}
+
+bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
+    out_ << "busgame: bus spawned, driving the route to its destination\n";
+    RouteDrive route(driver, out_);
+    for (int frame = 0; frame < kMaxRouteFrames && !route.Arrived(); ++frame) {
+        session_.Step();
+        route.Step();
+        driver.Step(GameSession::kFrameTime);
+        cameras.Step(GameSession::kFrameTime);
+        if (frames_ != nullptr) frames_->Step();
+    }
+    if (!route.Arrived()) {
+        out_ << "busgame: the bus did not reach the destination in time\n";
+        return false;
+    }
+    out_ << fmt::format("busgame: arrived at the destination after {} tracks\n", route.TracksVisited());
+    return true;
+}
+
 bool PlayCommand::Drive() {
-    out_ << "busgame: bus spawned, driving " << options_.seconds << " s\n";
-    // Counted in frames: game time stands still while the game is paused or offline.
-    const int frames = static_cast<int>(options_.seconds / GameSession::kFrameTime + 0.5f);
     BusDriver driver(session_.keys(), out_);
     driver.SetStartFuel(options_.fuel);
     CameraTour cameras(session_.keys(), out_);
+    if (!options_.timedDrive && !DriveRoute(driver, cameras)) {
+        return false;
+    }
+    // Counted in frames: game time stands still while the game is paused or offline.
+    const int frames = options_.timedDrive ? static_cast<int>(options_.seconds / GameSession::kFrameTime + 0.5f) : 0;
+    if (options_.timedDrive) {
+        out_ << "busgame: bus spawned, driving " << options_.seconds << " s\n";
+    }
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);

@@ -4,16 +4,23 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 #include <string_view>
 
 #include "app/GameSession.hpp"
+#include "content/RouteChoice.hpp"
+
+class BusDriver;
+class CameraTour;
 
 class FrameOutput;
 
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
-/// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
-/// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
-/// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
+/// selection it taps "Continue" when the game offers to continue a saved career, else the markers
+/// of the source and destination cities on the route map and "Ready"; lets the gameplay scene
+/// load and spawn the bus, then its driver drives the bus through the input layer through every
+/// track of the route to the destination (or, with --seconds, along the road for that many
+/// seconds of frames at 1/60 s), and the runner leaves the route
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes. During each drive the camera key goes through every
@@ -36,6 +43,11 @@ public:
         float every = 1.0f;
         int width = 1280;
         int height = 720;
+        /// The cities tapped on the route map (--from, --to); a missing one takes the default.
+        std::optional<std::string> from;
+        std::optional<std::string> to;
+        /// --seconds was given: the drive lasts that long instead of running to the destination.
+        bool timedDrive = false;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -48,9 +60,14 @@ private:
     /// button can be tapped.
     bool Press(std::string_view label);
     bool StartCareer();
+    /// Taps the route's two cities on the map, prints the route and taps Ready.
+    bool PickRoute();
     bool Drive();
+    /// Drives the route through its tracks to the destination.
+    bool DriveRoute(BusDriver& driver, CameraTour& cameras);
 
     Options options_;
+    RouteChoice route_;
     std::ostream& out_;
     /// The frame output of this run while it runs, else null.
     FrameOutput* frames_ = nullptr;

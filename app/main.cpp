@@ -112,8 +112,11 @@ int main(int argc, char** argv) {
     CLI::App* playCommand =
         app.add_subcommand("play", "Boot the game and play a career route through the interface");
     playFlags.Add(*playCommand, play.session);
-    playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame (default 10)")
-        ->check(NumberUpTo(kLongestDrive));
+    CLI::Option* secondsOption =
+        playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame instead of to the destination")
+            ->check(NumberUpTo(kLongestDrive));
+    playCommand->add_option("--from", play.from, "City id tapped as the route's source (default: the first city)");
+    playCommand->add_option("--to", play.to, "City id tapped as the destination (default: two legs from the source)");
     playCommand
         ->add_option("--routes", play.routes, "Careers to play one after another, back through the menu (default 1)")
         ->check(CLI::PositiveNumber);
@@ -151,6 +154,7 @@ int main(int argc, char** argv) {
         const auto cross = playSize.find('x');
         play.width = std::stoi(playSize.substr(0, cross));
         play.height = std::stoi(playSize.substr(cross + 1));
+        play.timedDrive = secondsOption->count() > 0;
         return PlayCommand(play, std::cout).Run();
     }
     settingsFlags.ApplyTo(settings.session);

@@ -239,6 +239,15 @@ void BusDriver::TogglePauseOnSchedule() {
     }
 }
 
+void BusDriver::FollowRoad(std::vector<engine::Vector3> points) {
+    route_ = std::move(points);
+    target_ = 0;
+    if (phase_ == Phase::Stopping && !route_.empty()) {
+        phase_ = Phase::Driving;
+        phaseTime_ = 0.0f;
+    }
+}
+
 void BusDriver::BrakeToStop() {
     if (phase_ == Phase::Driving || phase_ == Phase::BackingUp) {
         phase_ = Phase::Stopping;

@@ -40,6 +40,9 @@ public:
     void SetStartFuel(std::optional<float> litres) { startFuel_ = litres; }
     /// The road to follow; empty (the default) takes the scene's road when the bus spawns.
     void SetRoute(std::vector<engine::Vector3> points) { route_ = std::move(points); }
+    /// A new road to follow from its first point on, as the route's next track gives it; a driver
+    /// braking at the end of the old road drives on.
+    void FollowRoad(std::vector<engine::Vector3> points);
 
     /// Advances the driver by one frame of `dt` seconds of real time.
     void Step(float dt);

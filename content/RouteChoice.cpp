@@ -1,72 +1,136 @@
 #include "content/RouteChoice.hpp"
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.hpp"
+#include "content/Content.hpp"
+#include "engine/serialization/Json.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/Database.hpp"
+#include "game/world/Graph.hpp"
+#include "game/world/MapMenu.hpp"
+#include "game/world/RouteDetailMenu.hpp"
+#include "game/world/RouteSelectionMenuV2.hpp"
 
 namespace {
-std::shared_ptr<MapMenu::MapTrack> CityEntry(const City& city, const std::string& gate, int distance) {
-    auto entry = std::make_shared<MapMenu::MapTrack>(city.id, city.name, city.areaType, false, gate, city.station,
-                                                     0.0f, 0.0f, city.vehicleGroupId);
-    entry->SetHasGate(city.hasGate);
-    entry->SetDistance(distance);
-    return entry;
+Graph WorldMapOf(const std::vector<std::shared_ptr<City>>& cities) {
+    Graph graph;
+    for (const auto& city : cities) {
+        if (!city) continue;
+        Graph::EdgeMap edges;
+        for (const City::Neighbor& way : city->neighbors) {
+            edges.emplace(way.id, way.distance);
+        }
+        graph.add_vertex(city->id, std::move(edges));
+    }
+    return graph;
 }
 
-const City::Neighbor* WayTo(const City& from, const std::string& to) {
-    for (const City::Neighbor& way : from.neighbors) {
-        if (way.id == to) {
-            return &way;
-        }
+bool IsCity(const std::vector<std::shared_ptr<City>>& cities, const std::string& id) {
+    return std::any_of(cities.begin(), cities.end(), [&](const auto& city) { return city && city->id == id; });
+}
+
+std::string Known(const std::vector<std::shared_ptr<City>>& cities) {
+    std::string names;
+    for (const auto& city : cities) {
+        if (city) names += (names.empty() ? "" : ", ") + city->id;
     }
-    return nullptr;
+    return names;
 }
 }  // namespace
 
-RouteChoice RouteChoice::FirstNeighbours(const Database& database) {
-    for (const auto& origin : database.cities) {
-        if (!origin || origin->neighbors.empty()) {
-            continue;
-        }
-        RouteChoice route = Through({origin->id, origin->neighbors.front().id});
-        if (!route.shortestPath.empty()) {
-            return route;
-        }
+std::optional<RouteChoice> RouteChoice::Default(const std::vector<std::shared_ptr<City>>& cities,
+                                                const std::optional<std::string>& from) {
+    std::string source = from.value_or("");
+    if (source.empty()) {
+        const auto first = std::find_if(cities.begin(), cities.end(), [](const auto& city) { return city != nullptr; });
+        if (first == cities.end()) return std::nullopt;
+        source = (*first)->id;
     }
-    return {};
+    Graph graph = WorldMapOf(cities);
+    std::optional<RouteChoice> joined;
+    for (const auto& city : cities) {
+        if (!city || city->id == source) continue;
+        const std::size_t length = graph.shortest_path(city->id, source).size();
+        if (length == 3) return RouteChoice{source, city->id};
+        if (length > 1 && !joined) joined = RouteChoice{source, city->id};
+    }
+    return joined;
 }
 
-RouteChoice RouteChoice::Through(const std::vector<std::string>& cities) {
-    if (cities.size() < 2) {
-        return {};
+RouteChoice::Result RouteChoice::Resolve(const std::vector<std::shared_ptr<City>>& cities,
+                                         const std::optional<std::string>& from, const std::optional<std::string>& to) {
+    for (const auto* name : {&from, &to}) {
+        if (*name && !IsCity(cities, **name)) {
+            return {nullptr, fmt::format("unknown city \"{}\"; the cities are {}", **name, Known(cities))};
+        }
     }
-    RouteChoice route;
-    std::string enterGate = "S-01";
-    for (std::size_t i = 0; i < cities.size(); ++i) {
-        const auto city = Database::GetCity(cities[i]);
-        if (!city) {
-            return {};
+    if (from && to) {
+        if (*from == *to) {
+            return {nullptr, fmt::format("the source and the destination are both \"{}\"", *from)};
         }
-        route.shortestPath.push_back(city->id);
-        if (i + 1 == cities.size()) {
-            route.playerTracks.push_back(CityEntry(*city, enterGate, 0));
-            break;
+        // Without a route between them the Ready button cannot be tapped.
+        Graph graph = WorldMapOf(cities);
+        if (graph.shortest_path(*to, *from).size() < 2) {
+            return {nullptr, fmt::format("no route from \"{}\" to \"{}\" on the map", *from, *to)};
         }
-        const City::Neighbor* way = WayTo(*city, cities[i + 1]);
-        if (way == nullptr) {
-            return {};
-        }
-        if (i == 0) {
-            route.minimapIDs.push_back(city->mapId);
-        }
-        route.playerTracks.push_back(CityEntry(*city, enterGate, way->distance));
-        for (const City::Track& track : way->tracks.value_or(std::vector<City::Track>{})) {
-            route.minimapIDs.push_back(track.mapId);
-            auto entry = std::make_shared<MapMenu::MapTrack>(track.name, track.label, track.areaType, true,
-                                                             track.enterFrom, "", 0.0f, 0.0f, track.vehicleGroupId);
-            entry->SetHasGate(track.hasGate);
-            route.playerTracks.push_back(std::move(entry));
-        }
-        route.minimapIDs.push_back(way->mapId);
-        enterGate = way->enterFrom;
+        return {std::make_shared<RouteChoice>(RouteChoice{*from, *to}), {}};
     }
-    return route;
+    if (to) {
+        // Only the destination given: the source is a city the default would pick from it.
+        const std::optional<RouteChoice> around = Default(cities, to);
+        if (!around) {
+            return {nullptr, fmt::format("no route to \"{}\" on the map", *to)};
+        }
+        return Resolve(cities, around->to, to);
+    }
+    std::optional<RouteChoice> pick = Default(cities, from);
+    if (!pick) {
+        return {nullptr, "no two joined cities in the catalogue to make a route of"};
+    }
+    return {std::make_shared<RouteChoice>(*pick), {}};
+}
+
+RouteChoice::Result RouteChoice::ResolveFromCatalogue(const std::optional<std::string>& from,
+                                                      const std::optional<std::string>& to) {
+    // Read from the content folder itself: the check runs before the engine (and its storage) starts.
+    std::ifstream file(content::ResourceRoot() / "data" / "catalogue.json", std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    CatalogueData data;
+    if (!file || !engine::JsonUtility::FromJsonOverwrite(text.str(), data)) {
+        return {nullptr, "the catalogue data/catalogue is missing or malformed"};
+    }
+    return Resolve(data.cities, from, to);
+}
+
+MapMenu* RouteChoice::OpenMap() {
+    engine::GameObject* page = engine::GameObject::Find("RouteSelection");
+    auto* selection = page != nullptr ? page->GetComponent<RouteSelectionMenuV2>() : nullptr;
+    return selection != nullptr ? selection->mapMenu.get() : nullptr;
+}
+
+void RouteChoice::Print(const MapMenu& map, std::ostream& out) {
+    std::string chain;
+    for (const std::string& city : *map.ShortestPath()) {
+        chain += (chain.empty() ? "" : " -> ") + city;
+    }
+    out << "route: cities " << chain << '\n';
+    for (const MapMenu::StopStation& leg : map.StopStations()) {
+        out << fmt::format("route: leg {} -> {}, {} km\n", leg.OriginCityName, leg.DestinationCityName,
+                           leg.DistanceFromOrigin);
+    }
+    std::string tracks;
+    for (const auto& track : *map.SelectedTrack()) {
+        tracks += (tracks.empty() ? "" : ", ") + track->Name() + " (gate " + track->GateId() + ")";
+    }
+    out << fmt::format("route: {} tracks: {}\n", map.SelectedTrack()->size(), tracks);
+    const RouteDetailMenu* panel = map.routeMenu ? map.routeMenu->detailPanel.get() : nullptr;
+    if (panel != nullptr && panel->incomeText) {
+        out << "route: expected income " << panel->incomeText->text() << '\n';
+    }
 }

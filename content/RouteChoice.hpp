@@ -1,27 +1,44 @@
-// The route the runner drives: catalogue cities laid out as the route map lays out a route.
+// The runner's choice of a career route: the two cities it taps on the route map and what it prints of the route.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "game/world/MapMenu.hpp"
+class City;
+class MapMenu;
 
-class Database;
-
-/// A route through neighbouring cities: the city ids in driving order, the tracks (each city,
-/// with the track scenes of the neighbour record between two cities in catalogue order) and one
-/// minimap id per track.
+/// The source and destination city ids of the route the runner picks on the route map.
 struct RouteChoice {
-    std::vector<std::string> shortestPath;
-    std::vector<std::shared_ptr<MapMenu::MapTrack>> playerTracks;
-    std::vector<std::string> minimapIDs;
+    std::string from;
+    std::string to;
 
-    /// The route from the first catalogue city that has a neighbour to its first neighbour; none
-    /// (empty lists) when no city has a neighbour in the catalogue.
-    static RouteChoice FirstNeighbours(const Database& database);
+    /// The pick for the runner's --from and --to against the catalogue's cities: given names must
+    /// be city ids of the catalogue; a missing end takes the default (with only a destination,
+    /// the source is the city the default would pick from that destination). Without a default (fewer
+    /// than two joined cities), with an unknown name, the same city twice or two cities that no
+    /// route joins, `error` says why.
+    struct Result {
+        /// The pick; none with an error.
+        std::shared_ptr<RouteChoice> choice;
+        std::string error;
+    };
+    static Result Resolve(const std::vector<std::shared_ptr<City>>& cities, const std::optional<std::string>& from,
+                          const std::optional<std::string>& to);
+    /// As Resolve, over the cities of the content folder's catalogue "data/catalogue.json".
+    static Result ResolveFromCatalogue(const std::optional<std::string>& from, const std::optional<std::string>& to);
 
-    /// The route through `cities` in driving order; none (empty lists) when a city is not in the
-    /// catalogue, two following cities are no neighbours, or fewer than two cities are given.
-    static RouteChoice Through(const std::vector<std::string>& cities);
+    /// The default: `from` (the first catalogue city when none) and the first city in catalogue
+    /// order whose shortest route from it runs through exactly one city between; else the first
+    /// city joined to it at all. None when no other city can be reached.
+    static std::optional<RouteChoice> Default(const std::vector<std::shared_ptr<City>>& cities,
+                                              const std::optional<std::string>& from);
+
+    /// The route map of the open route selection page, or none.
+    static MapMenu* OpenMap();
+    /// Prints the laid-out route of the map: its chain of cities, its legs with their distances and
+    /// the Ready tab's income text.
+    static void Print(const MapMenu& map, std::ostream& out);
 };

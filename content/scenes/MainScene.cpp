@@ -79,7 +79,7 @@ void MainScene::BuildInterface(const Database& database) {
     HeaderMenu* header = MenuPages::BuildHeader(at, holder);
     menus->headerMenu = header;
     MainMenu* mainMenu = MenuPages::BuildMainMenu(at);
-    RouteSelectionMenuV2* routeSelection = MenuPages::BuildRouteSelection(at);
+    RouteSelectionMenuV2* routeSelection = MenuPages::BuildRouteSelection(at, database);
     SettingsMenu* settings = SettingsPage::Build(at, database.steers);
     SideJobsDialog* sideJobs = MenuPages::BuildSideJobs(at, header);
     for (MenuController* page : {static_cast<MenuController*>(mainMenu), static_cast<MenuController*>(routeSelection),

@@ -1,6 +1,6 @@
 #include "content/scenes/MenuPages.hpp"
 
-#include "content/RouteChoice.hpp"
+#include "content/scenes/RouteMapPage.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
@@ -20,25 +20,6 @@ constexpr float kSlidePanelX = -420.0f;
 constexpr float kBadgeShakeSeconds = 4.0f;
 constexpr float kBadgeSoundSeconds = 12.0f;
 
-RouteSelectionMenuV2::MapSelection ToSelection(const RouteChoice& route) {
-    RouteSelectionMenuV2::MapSelection selection;
-    *selection.ShortestPath = route.shortestPath;
-    *selection.SelectedTrack = route.playerTracks;
-    *selection.SelectedMinimapList = route.minimapIDs;
-    return selection;
-}
-
-// The sample world's route map: a given list of cities, else the first two neighbouring cities.
-RouteSelectionMenuV2::MapSelection LayOutSampleRoute(const std::vector<std::string>* cities) {
-    if (cities != nullptr) {
-        return ToSelection(RouteChoice::Through(*cities));
-    }
-    GameController* controller = GameController::Instance();
-    if (controller == nullptr || controller->database == nullptr) {
-        return {};
-    }
-    return ToSelection(RouteChoice::FirstNeighbours(*controller->database));
-}
 }  // namespace
 
 MainMenu* MenuPages::BuildMainMenu(engine::Transform* parent) {
@@ -112,17 +93,11 @@ SideJobsDialog* MenuPages::BuildSideJobs(engine::Transform* parent, HeaderMenu* 
     return page;
 }
 
-RouteSelectionMenuV2* MenuPages::BuildRouteSelection(engine::Transform* parent) {
+RouteSelectionMenuV2* MenuPages::BuildRouteSelection(engine::Transform* parent, const Database& database) {
     engine::GameObject* root = UiBuilder::Panel(MenuNames::RouteSelection, parent, false);
     auto* page = root->AddComponent<RouteSelectionMenuV2>();
     page->MenuId = MenuNames::RouteSelection;
-    page->routeLayout = &LayOutSampleRoute;
     UiBuilder::Label("Title", &root->transform(), "Route Selection");
-    engine::Button* ready = UiBuilder::Button("GoButton", &root->transform(), "Ready");
-    page->goButton = ready;
-    engine::Ref<RouteSelectionMenuV2> bound(page);
-    ready->onClick.AddListener([bound] {
-        if (bound) bound->OnClickReady(false);
-    });
+    RouteMapPage::Build(*root, *page, database);
     return page;
 }

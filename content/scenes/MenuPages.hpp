@@ -4,6 +4,7 @@
 namespace engine {
 class Transform;
 }
+class Database;
 class HeaderMenu;
 class MainMenu;
 class MenusHolder;
@@ -23,6 +24,6 @@ public:
     /// The offer panel, the reward and the count, the "Watch Ad", "No Jobs Left" and "Wait"
     /// buttons, the wait notice and "Close".
     static SideJobsDialog* BuildSideJobs(engine::Transform* parent, HeaderMenu* header);
-    /// The route label and the "Ready" button; the route is the sample route of the catalogue.
-    static RouteSelectionMenuV2* BuildRouteSelection(engine::Transform* parent);
+    /// The title and the route map with its tabs and the "Ready" button (RouteMapPage).
+    static RouteSelectionMenuV2* BuildRouteSelection(engine::Transform* parent, const Database& database);
 };

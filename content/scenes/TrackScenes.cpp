@@ -2,7 +2,9 @@
 
 #include "content/scenes/SceneDressing.hpp"
 
+#include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -19,9 +21,20 @@ constexpr float kPortalHeight = 6.0f;
 /// Where the terminal lies: on the sample road a little past its start, so a bus placed there is
 /// never at the world origin (which a saved career reads as "no position").
 constexpr engine::Vector3 kTerminalPosition{0.0f, 0.0f, 5.0f};
-/// The road gates' places and facings, in the order of a track's road gates.
-constexpr engine::Vector3 kGatePositions[] = {{TrackScenes::kRoadX, 0.0f, 20.0f}, {TrackScenes::kRoadX, 0.0f, 180.0f}};
-constexpr float kGateYaws[] = {0.0f, 180.0f};
+/// Road gates lie on a circle round the track's middle, each facing into the track: "G-01" at the
+/// near end of the straight road, "G-02" at its far end, "G-03" to the left of the near end (clear
+/// of the way in from the terminal, which comes from the right).
+constexpr engine::Vector3 kTrackMiddle{TrackScenes::kRoadX, 0.0f, 100.0f};
+constexpr float kGateCircle = 80.0f;
+constexpr float kDegToRad = 0.017453292f;
+
+/// Bearing of a gate from the track's middle, degrees clockwise from +z; none for an unknown id.
+std::optional<float> GateBearing(const std::string& id) {
+    if (id == "G-01") return 180.0f;
+    if (id == "G-02") return 0.0f;
+    if (id == "G-03") return 240.0f;
+    return std::nullopt;
+}
 
 /// A portal object at `position` facing `yaw`, with a trigger box across the road.
 engine::GameObject* Portal(const std::string& name, engine::Transform& parent, engine::Vector3 position, float yaw,
@@ -68,14 +81,26 @@ const std::vector<TrackScenes::TrackSpec>& TrackScenes::Tracks() {
     static const std::vector<TrackSpec> tracks = {
         {"Cendana", true, {{"G-01", "Tirtapura"}, {"G-02", "Karangsegara"}}},
         {"Tirtapura", true, {{"G-01", "Wanasari"}, {"G-02", "Cendana"}}},
-        {"Wanasari", true, {{"G-01", "Batugading"}, {"G-02", "Tirtapura"}}},
-        {"Batugading", true, {{"G-01", ""}}},
-        {"Karangsegara", true, {{"G-02", ""}}},
+        {"Wanasari", true, {{"G-01", ""}, {"G-02", ""}, {"G-03", ""}}},
+        {"Batugading", true, {{"G-01", "Mojolangu"}, {"G-02", "Wanasari"}}},
+        {"Karangsegara", true, {{"G-01", ""}, {"G-02", ""}, {"G-03", ""}}},
+        {"Sekarwangi", true, {{"G-01", ""}, {"G-02", ""}, {"G-03", ""}}},
+        {"Mojolangu", true, {{"G-01", ""}, {"G-02", ""}, {"G-03", ""}}},
+        {"Pandanaran", true, {{"G-01", "Ngarasari"}, {"G-02", "Mojolangu"}}},
+        {"Ngarasari", true, {{"G-01", "Karangsegara"}, {"G-02", "Pandanaran"}}},
         {"Cendana_Tirtapura_01", false, {{"G-01", ""}, {"G-02", ""}}},
         {"Cendana_Tirtapura_02", false, {{"G-01", ""}, {"G-02", ""}}},
         {"Port_Cendana_Karangsegara", false, {{"G-02", ""}, {"G-01", ""}}},
         {"Tirtapura_Wanasari_01", false, {{"G-01", ""}, {"G-02", ""}}},
         {"Toll_Wanasari_Batugading", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Karangsegara_Sekarwangi_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Sekarwangi_Wanasari_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Sekarwangi_Wanasari_02", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Batugading_Mojolangu_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Toll_Sekarwangi_Mojolangu_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Mojolangu_Pandanaran_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Pandanaran_Ngarasari_01", false, {{"G-01", ""}, {"G-02", ""}}},
+        {"Port_Ngarasari_Karangsegara_01", false, {{"G-01", ""}, {"G-02", ""}}},
     };
     return tracks;
 }
@@ -98,10 +123,14 @@ void TrackScenes::Build(const TrackSpec& track) {
         engine::GameObject* terminal = Portal("Portal S-01", parent, kTerminalPosition, 0.0f, kRoadWidth);
         data->gates.push_back(MakeGate("S-01", terminal, 0.0f, 0.0f));
     }
-    for (std::size_t i = 0; i < track.roadGates.size() && i < std::size(kGatePositions); ++i) {
-        const GateSpec& gateSpec = track.roadGates[i];
-        engine::GameObject* portal =
-            Portal("Portal " + gateSpec.id, parent, kGatePositions[i], kGateYaws[i], kRoadWidth);
+    for (const GateSpec& gateSpec : track.roadGates) {
+        const std::optional<float> bearing = GateBearing(gateSpec.id);
+        if (!bearing) {
+            continue;
+        }
+        const engine::Vector3 at{kTrackMiddle.x + kGateCircle * std::sin(*bearing * kDegToRad), 0.0f,
+                                 kTrackMiddle.z + kGateCircle * std::cos(*bearing * kDegToRad)};
+        engine::GameObject* portal = Portal("Portal " + gateSpec.id, parent, at, *bearing + 180.0f, kRoadWidth);
         auto gate = MakeGate(gateSpec.id, portal, kRoadWidth, kDeadZone);
         gate->isEntryDestScene = gateSpec.isEntryDestScene;
         data->gates.push_back(std::move(gate));

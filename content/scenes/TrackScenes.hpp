@@ -14,8 +14,10 @@ class Scene;
 /// the bus terminal "S-01" on the sample road's start and one road gate per neighbour; a road
 /// between two cities has the gates "G-01" and "G-02", one towards each city.
 ///
-/// The road gates lie on a straight road beside the sample road: the first at (-120, 0, 20)
-/// facing +z, the second at (-120, 0, 180) facing -z, each facing into its track.
+/// The road gates lie on a circle of 80 m round (-120, 0, 100), beside the sample road, each
+/// facing into its track: "G-01" at (-120, 0, 20) facing +z, "G-02" at (-120, 0, 180) facing -z
+/// (the two ends of a straight road) and, on cities with three neighbours, "G-03" to the west
+/// of the near end. A city's gate towards a neighbour is the one that neighbour's way enters by.
 class TrackScenes {
 public:
     static constexpr float kRoadX = -120.0f;

@@ -7,54 +7,22 @@
 
 namespace {
 
-using Predecessors = std::map<std::string, std::string>;
+constexpr std::ptrdiff_t kNone = -1;
 
 // Takes the vertex of least distance out of the unsettled list. The whole list is sorted again on
 // every step (the graph is small); the stable sort lets vertices of equal distance leave in the
-// order in which they were added.
-std::string TakeNearest(std::vector<std::string>& unsettled, const Graph::DistanceTable& distance)
+// order in which they were added. Vertices are numbered in that order so that the sort compares
+// plain numbers.
+std::size_t TakeNearest(std::vector<std::size_t>& unsettled, const std::vector<int>& distance)
 {
-    std::stable_sort(unsettled.begin(), unsettled.end(), [&](const std::string& a, const std::string& b) {
-        return distance.at(a) < distance.at(b);
-    });
-    std::string nearest = std::move(unsettled.front());
+    std::stable_sort(unsettled.begin(), unsettled.end(),
+                     [&](std::size_t a, std::size_t b) { return distance[a] < distance[b]; });
+    const std::size_t nearest = unsettled.front();
     unsettled.erase(unsettled.begin());
     return nearest;
 }
 
-void Relax(const std::string& current, const Graph::EdgeMap& edges, Graph::DistanceTable& distance,
-           Predecessors& previous)
-{
-    const std::int64_t base = distance.at(current);
-    for (const auto& [neighbour, weight] : edges) {
-        auto it = distance.find(neighbour);
-        if (it == distance.end()) {
-            continue;  // an edge to a name that is not a vertex leads nowhere
-        }
-        const std::int64_t candidate = base + weight;
-        if (candidate < it->second) {
-            it->second = static_cast<int>(candidate);
-            previous[neighbour] = current;
-        }
-    }
-}
-
 }  // namespace
-
-// Appends the finish and its predecessors up to, not including, the start. The step bound only
-// matters for negative weights, which the graph does not allow but must not loop forever on.
-void Graph::WalkBack(std::string current, const std::map<std::string, std::string>& previous,
-                     const DistanceTable& distance, std::vector<std::string>& path)
-{
-    for (auto it = previous.find(current); it != previous.end() && path.size() < vertexOrder.size();
-         it = previous.find(current)) {
-        if (path.empty()) {
-            _shortestDistance = distance.at(current);
-        }
-        path.push_back(current);
-        current = it->second;
-    }
-}
 
 Graph::Graph() : _distanceResult(std::make_shared<DistanceTable>()) {}
 
@@ -70,28 +38,57 @@ std::vector<std::string> Graph::shortest_path(const std::string& start, const st
     _shortestDistance = 0;
     _distanceResult->clear();
 
-    Predecessors previous;
-    DistanceTable distance;
-    std::vector<std::string> unsettled;
+    const std::size_t count = vertexOrder.size();
+    std::map<std::string, std::size_t> number;
+    std::vector<int> distance(count, Unreached);
+    std::vector<std::ptrdiff_t> previous(count, kNone);
+    std::vector<std::size_t> unsettled;
     std::vector<std::string> path;
-    for (const std::string& name : vertexOrder) {
-        distance[name] = name == start ? 0 : Unreached;
-        unsettled.push_back(name);
+    for (std::size_t i = 0; i < count; ++i) {
+        number.emplace(vertexOrder[i], i);
+        if (vertexOrder[i] == start) {
+            distance[i] = 0;
+        }
+        unsettled.push_back(i);
     }
 
     while (!unsettled.empty()) {
-        std::string current = TakeNearest(unsettled, distance);
-        if (current == finish) {
-            WalkBack(current, previous, distance, path);
+        const std::size_t current = TakeNearest(unsettled, distance);
+        if (vertexOrder[current] == finish) {
+            // Appends the finish and its predecessors up to, not including, the start; the bound
+            // keeps the walk finite whatever the predecessors hold.
+            for (std::size_t at = current; previous[at] != kNone && path.size() < count;
+                 at = static_cast<std::size_t>(previous[at])) {
+                if (path.empty()) {
+                    _shortestDistance = distance[at];
+                }
+                path.push_back(vertexOrder[at]);
+            }
             break;
         }
-        if (distance.at(current) == Unreached) {
+        if (distance[current] == Unreached) {
             break;
         }
-        Relax(current, vertices.at(current), distance, previous);
+        for (const auto& [neighbour, weight] : vertices.at(vertexOrder[current])) {
+            const auto it = number.find(neighbour);
+            if (it == number.end()) {
+                continue;  // an edge to a name that is not a vertex leads nowhere
+            }
+            // A negative distance (a damaged catalogue) counts as none: it would lower the distance
+            // of a city already settled and lead the walk back round in a circle.
+            const std::int64_t candidate = static_cast<std::int64_t>(distance[current]) + std::max(weight, 0);
+            if (candidate < distance[it->second]) {
+                distance[it->second] = static_cast<int>(candidate);
+                previous[it->second] = static_cast<std::ptrdiff_t>(current);
+            }
+        }
     }
 
     path.push_back(start);
-    _distanceResult = std::make_shared<DistanceTable>(std::move(distance));
+    auto table = std::make_shared<DistanceTable>();
+    for (std::size_t i = 0; i < count; ++i) {
+        table->emplace(vertexOrder[i], distance[i]);
+    }
+    _distanceResult = std::move(table);
     return path;
 }

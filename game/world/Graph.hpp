@@ -30,7 +30,7 @@ public:
     /// The vertex names of a shortest path, finish first and start last. When finish is start,
     /// is not reachable, or either end is not a vertex, the list holds start alone.
     /// Replaces `Distance()` and `DistanceResult()`; the table handed out by the previous search
-    /// is emptied in place. Edges whose end is not a vertex are ignored.
+    /// is emptied in place. Edges whose end is not a vertex are ignored; a negative distance counts as 0.
     std::vector<std::string> shortest_path(const std::string& start, const std::string& finish);
 
     /// Distance of the finish found by the last search; 0 without a path or when start was finish.
@@ -48,9 +48,6 @@ public:
     std::shared_ptr<DistanceTable> DistanceResult() const { return _distanceResult; }
 
 private:
-    void WalkBack(std::string current, const std::map<std::string, std::string>& previous,
-                  const DistanceTable& distance, std::vector<std::string>& path);
-
     std::map<std::string, EdgeMap> vertices;
     std::vector<std::string> vertexOrder;
     int _shortestDistance = 0;

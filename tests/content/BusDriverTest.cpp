@@ -22,7 +22,7 @@ class BusDriverTest : public MenuSceneFixture {
 protected:
     /// From the main menu through "Career" and "Ready" to the spawned bus, as a player would.
     MachineController* StartRoute() {
-        if (!ReachMainMenu() || !OpenRouteSelection() || !InterfaceProbe::Press("Ready")) return nullptr;
+        if (!ReachMainMenu() || !OpenRouteSelection() || !PickRouteAndPressReady()) return nullptr;
         if (!StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); }, 600)) return nullptr;
         return GameController::Instance()->playerBus->GetComponent<MachineController>();
     }

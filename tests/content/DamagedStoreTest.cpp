@@ -116,7 +116,7 @@ TEST_F(DamagedStoreTest, ABusIdThatIsEmptyOrNoTextStillSpawnsTheFirstBus) {
         SCOPED_TRACE(busId);
         StartOn(std::string("('cash','int',5000),('busId','string',") + busId + ")");
         ASSERT_TRUE(OpenRouteSelection());
-        ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+        ASSERT_TRUE(PickRouteAndPressReady());
         EXPECT_TRUE(StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); }, 900));
         GameController::Instance()->EndGame(content::kMainScene);
         ASSERT_TRUE(ReachMainMenu());
@@ -132,7 +132,7 @@ TEST_F(DamagedStoreTest, ABusIdThatIsEmptyOrNoTextStillSpawnsTheFirstBus) {
 TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
     ASSERT_TRUE(ReachMainMenu());
     ASSERT_TRUE(OpenRouteSelection());
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(PickRouteAndPressReady());
     ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController &&
                                       GameController::Instance()->sceneController->StartDetectPos(); }, 900));
     GameController::Instance()->EndGame(content::kMainScene);
@@ -166,7 +166,7 @@ TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
         EXPECT_TRUE(LoggedSomething("Saved career record is unreadable"));
         EXPECT_FALSE(engine::StoredSettings::HasKey("cRoute")) << "the next start does not meet it again";
 
-        ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+        ASSERT_TRUE(PickRouteAndPressReady());
         ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController &&
                                           GameController::Instance()->sceneController->StartDetectPos(); }, 900))
             << "a new route loads";

@@ -49,7 +49,7 @@ TEST_F(GameFlowTest, CareerStartsFromTheMenusAndEndGameReturnsToTheMenu) {
     EXPECT_EQ(controller->gameMode, GameMode::CAREER_MODE) << "the career button enters the career mode";
     EXPECT_FALSE(InterfaceProbe::IsOpen("page MainMenu"));
     EXPECT_FALSE(InterfaceProbe::IsOpen("popup")) << "a first start has no career to continue";
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(PickRouteAndPressReady());
     ASSERT_EQ(controller->shortestPath->size(), 2u);
     ASSERT_EQ(GameMode::CAREER_MODE->LastPassengerData().passengerDestination.size(), 1u);
     EXPECT_GT(GameMode::CAREER_MODE->LastPassengerData().passengerDestination[0].amount, 0);
@@ -97,7 +97,7 @@ TEST_F(GameFlowTest, CareerStartsFromTheMenusAndEndGameReturnsToTheMenu) {
 TEST_F(GameFlowTest, SecondStartOffersToContinueTheSavedCareerAndContinuesIt) {
     ASSERT_TRUE(ReachMainMenu());
     ASSERT_TRUE(OpenRouteSelection());
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(PickRouteAndPressReady());
     ASSERT_TRUE(WaitForBus());
     const std::vector<std::string> route = *GameController::Instance()->shortestPath;
     // The career as the career mode saves it further along the road.
@@ -120,7 +120,11 @@ TEST_F(GameFlowTest, SecondStartOffersToContinueTheSavedCareerAndContinuesIt) {
 
     ASSERT_TRUE(InterfaceProbe::Press("Continue"));
     EXPECT_TRUE(Logged("TriggerEvent  True")) << "the career starts as a continued one";
-    EXPECT_EQ(*GameController::Instance()->shortestPath, route);
+    // The saved route laid out again on the map, from its source to its destination.
+    const auto& tracks = *GameController::Instance()->playerTracks;
+    ASSERT_FALSE(tracks.empty());
+    EXPECT_EQ(tracks.front()->Name(), route.front());
+    EXPECT_EQ(tracks.back()->Name(), route.back());
     ASSERT_TRUE(WaitForBus());
     EXPECT_TRUE(GameController::Instance()->sceneController->IsContinue());
 }

@@ -35,6 +35,15 @@ protected:
         return true;
     }
 
+    /// Taps the markers of the source and the destination on the route map, as a player picks a
+    /// route; the page then stands on its Ready tab.
+    bool PickRoute(std::string_view from = "Cendana", std::string_view to = "Tirtapura") {
+        return Tap(from) && Tap(to);
+    }
+
+    /// Picks the route from the first city to its first neighbour and taps "Ready".
+    bool PickRouteAndPressReady() { return PickRoute() && InterfaceProbe::Press("Ready"); }
+
     /// Taps a button and steps past the frame a popup it asks for opens in.
     bool Tap(std::string_view label) {
         if (!InterfaceProbe::Press(label)) {

@@ -58,6 +58,7 @@ protected:
     bool DriveOnto(std::string_view button) {
         if (!ReachMainMenu() || !OpenRouteSelection()) return false;
         bars.clear();
+        if (button == "Ready" && !PickRoute()) return false;
         if (!InterfaceProbe::Press(button)) return false;
         return StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900);
     }
@@ -182,7 +183,7 @@ TEST_F(RouteStreamingTest, SecondStartContinuesTheSavedRouteAtTheSavedPosition) 
 
 TEST_F(RouteStreamingTest, ReadyTappedTwiceInOneFrameLoadsTheRouteOnce) {
     ASSERT_TRUE(ReachMainMenu() && OpenRouteSelection());
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    ASSERT_TRUE(PickRouteAndPressReady());
     ASSERT_TRUE(InterfaceProbe::Press("Ready"));
     ASSERT_TRUE(StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900))
         << "the second start must not hold the first load back for good";

@@ -51,7 +51,7 @@ protected:
     static engine::Transform& CameraTransform() { return Controller()->transform(); }
 
     bool DriveOnto() {
-        if (!ReachMainMenu() || !OpenRouteSelection() || !InterfaceProbe::Press("Ready")) return false;
+        if (!ReachMainMenu() || !OpenRouteSelection() || !PickRouteAndPressReady()) return false;
         return StepUntil([] { return GameController::Instance()->sceneController && Route()->StartDetectPos(); }, 900);
     }
 

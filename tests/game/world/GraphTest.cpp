@@ -126,3 +126,15 @@ TEST(Graph, LongerChainKeepsAllIntermediateCities)
 }
 
 }  // namespace
+
+// A damaged catalogue may give negative distances round a cycle: they count as none, so the path
+// holds every city once and the distance is that of the sound edges.
+TEST(Graph, NegativeDistancesRoundACycleCountAsNoneAndGiveEachCityOnce)
+{
+    Graph graph;
+    graph.add_vertex("A", {{"B", -5}});
+    graph.add_vertex("B", {{"A", -5}, {"C", 1}});
+    graph.add_vertex("C", {});
+    EXPECT_EQ(graph.shortest_path("A", "C"), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(graph.Distance(), 1);
+}
