@@ -103,6 +103,7 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     auto* pan = showroom->AddComponent<CameraPanRotation>();
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
+    previewLoader->busPosition = engine::GameObject::Create("BusPosition", &preview->transform());
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();
