@@ -32,7 +32,9 @@ std::shared_ptr<engine::Texture2D> TextureHelper::LoadTextureFromDisk(const std:
     if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
         return nullptr;
     }
-    return LoadTextureFromBytes(bytes, CheckHasAlphaByPath(filePath));
+    auto texture = LoadTextureFromBytes(bytes, CheckHasAlphaByPath(filePath));
+    if (texture) texture->name = path.filename().string();
+    return texture;
 }
 
 std::shared_ptr<engine::Texture2D> TextureHelper::LoadTextureFromBytes(const std::vector<std::uint8_t>& bytes,
