@@ -218,14 +218,14 @@ void LoadBusModel::LoadPlayerHorn(const std::function<void()>& onComplete) {
     const auto& horns = controller->database->defaultHorns;
     for (int index = 0; index < static_cast<int>(horns.size()); ++index) {
         BusHornModel* custom = GetBusHorn(index);
+        const std::string defaultHorn = "Sounds/" + horns[static_cast<std::size_t>(index)];
         if (custom != nullptr && CustomFileNames::IsCatalogueBus(busId) &&
             CustomFileNames::IsStoredHornName(index, custom->fileName)) {
             playerAudio_->LoadAudio(index, (CustomFileNames::HornFolder(busId) / custom->fileName).string(),
-                                    PlayerAudio::FileSource::DISK, onComplete);
+                                    PlayerAudio::FileSource::DISK, onComplete, defaultHorn);
         } else {
             if (custom != nullptr) engine::Log::Warning("Ignored the stored horn " + custom->fileName + " of " + busId);
-            playerAudio_->LoadAudio(index, "Sounds/" + horns[static_cast<std::size_t>(index)],
-                                    PlayerAudio::FileSource::RESOURCE, onComplete);
+            playerAudio_->LoadAudio(index, defaultHorn, PlayerAudio::FileSource::RESOURCE, onComplete);
         }
     }
 }

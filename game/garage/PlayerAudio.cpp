@@ -15,10 +15,14 @@ namespace {
 // The file routines keep their arguments in the coroutine frame; the cache they fill is the game
 // controller's, which outlives every sequence the controller hosts.
 engine::Routine LoadFileFromDisk(PlayerAudio* audio, int index, std::string filePath,
-                                 std::function<void()> onComplete) {
+                                 std::function<void()> onComplete, std::string fallbackResource) {
     co_await engine::NextFrame{};
     PlayerAudio::FileRequest request = PlayerAudio::RequestFile(filePath);
-    if (!request.success) engine::Log::Warning("PlayerAudio: " + request.url + ": " + request.error);
+    if (!request.success) {
+        engine::Log::Warning("PlayerAudio: " + request.url + ": " + request.error);
+        // A damaged custom horn leaves the slot's default sounding rather than a silent horn.
+        if (!fallbackResource.empty()) request.audioClip = engine::AudioClip::Load(fallbackResource);
+    }
     audio->SetAudio(index, request.audioClip, onComplete);
 }
 
@@ -53,11 +57,12 @@ void PlayerAudio::RemoveAudioClip(int key) { _audiosByIndex.erase(key); }
 
 bool PlayerAudio::AudioExist(int index) const { return _audiosByIndex.count(index) != 0; }
 
-void PlayerAudio::LoadAudio(int index, const std::string& path, FileSource source, std::function<void()> onComplete) {
+void PlayerAudio::LoadAudio(int index, const std::string& path, FileSource source, std::function<void()> onComplete,
+                            const std::string& fallbackResource) {
     if (source == FileSource::RESOURCE) {
         SetAudio(index, engine::AudioClip::Load(path), onComplete);
     } else if (!path.empty()) {
-        StartOnController(LoadFileFromDisk(this, index, path, std::move(onComplete)));
+        StartOnController(LoadFileFromDisk(this, index, path, std::move(onComplete), fallbackResource));
     }
     engine::Resources::UnloadUnusedAssets();
 }

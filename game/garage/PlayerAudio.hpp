@@ -43,7 +43,9 @@ public:
     /// RESOURCE: stores the sound resource at once (an entry without clip when it is missing), then
     /// calls onComplete. DISK: reads the file on a later frame, through a sequence on the game
     /// controller, and stores what it gave; an empty path stores nothing and never calls onComplete.
-    void LoadAudio(int index, const std::string& path, FileSource source, std::function<void()> onComplete);
+    /// With a fallback resource, a DISK file that gives no clip stores that resource's clip instead.
+    void LoadAudio(int index, const std::string& path, FileSource source, std::function<void()> onComplete,
+                   const std::string& fallbackResource = "");
     /// Reads a file for listening on a later frame without storing it; fileLoaded gets the request.
     void LoadAudioTemp(const std::string& path, std::function<void(const FileRequest&)> fileLoaded);
 

@@ -126,6 +126,13 @@ TEST_F(LoadBusModelTest, HornSlotsComeFromCustomFilesWhereRecordedElseFromTheDef
     EXPECT_EQ(completions, 2);
     ASSERT_NE(audio.GetAudioClip(1), nullptr);
 
+    // A copy that is no sound (damaged since it was saved) leaves the slot's default horn.
+    WriteBytes("horn/G1/Horn-001.wav", "RIFF garbage, no sound");
+    loader->LoadPlayerHorn(nullptr);
+    Step(2);
+    ASSERT_NE(audio.GetAudioClip(1), nullptr);
+    EXPECT_EQ(audio.GetAudioClip(1)->name(), engine::AudioClip::Load("Sounds/Horn-02")->name());
+
     // A stored name that could reach outside the bus's horn folder is not used.
     settings().customHorn.RemoveBusHornModel("G1", 1);
     settings().customHorn.AddBusHornModel("G1", {"G1", 1, "../../settings.db", "/picked/h.wav"});
