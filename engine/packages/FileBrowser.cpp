@@ -19,6 +19,7 @@ struct BrowserState {
     bool open = false;
     std::string result;
     std::string start;
+    std::string defaultExtension;
     FileBrowserDisplayMode display = FileBrowserDisplayMode::FilesAndFolders;
     FileBrowserFetchMode fetch = FileBrowserFetchMode::SingleFile;
     std::deque<std::optional<std::string>> queue;
@@ -109,10 +110,11 @@ std::filesystem::path FileBrowser::Resolve(const std::string& path) {
 }
 
 void FileBrowser::Show(const std::string& startPath, FileBrowserDisplayMode display, FileBrowserFetchMode fetch,
-                       const std::string&) {
+                       const std::string& defaultExtension) {
     BrowserState& s = S();
     s.result.clear();
     s.start = startPath;
+    s.defaultExtension = defaultExtension;
     s.display = display;
     s.fetch = fetch;
     s.open = true;
@@ -135,6 +137,7 @@ const std::string& FileBrowser::resultPath() { return S().result; }
 const std::string& FileBrowser::startPath() { return S().start; }
 FileBrowserDisplayMode FileBrowser::displayMode() { return S().display; }
 FileBrowserFetchMode FileBrowser::fetchMode() { return S().fetch; }
+const std::string& FileBrowser::defaultExtension() { return S().defaultExtension; }
 int FileBrowser::shows() { return S().shows; }
 
 void FileBrowser::QueuePick(std::optional<std::string> path) { S().queue.push_back(std::move(path)); }

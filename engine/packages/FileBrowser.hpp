@@ -50,6 +50,7 @@ public:
     static const std::string& startPath();
     static FileBrowserDisplayMode displayMode();
     static FileBrowserFetchMode fetchMode();
+    static const std::string& defaultExtension();
     static int shows();
 
     /// Queues the answer of a later opening: a path, or none for a cancel.

@@ -126,6 +126,33 @@ TEST_F(InteractablePinTest, AnEditingPinFollowsItsMountPointAndOpensAndClosesIts
     EXPECT_FALSE(colorPin->interactable) << "another mount point was tapped";
 }
 
+TEST_F(InteractablePinTest, LevelPinsShowOnlyUnderTheirParentAccessoryAndHideWhenTheTabCloses) {
+    AccessoryContainer* root = Container(*bus, "RT1I0");  // holds A1
+    engine::GameObject* levelObject = engine::GameObject::Create("Level", &root->transform());
+    auto* level = levelObject->AddComponent<AccessoryContainer>();
+    level->tier = AccessoryContainer::Tier::Level;
+    level->parentContainer = root;
+    level->parentAccID = "A1";
+    level->ID = "L0T6I0";
+    engine::GameObject* pinObject = engine::GameObject::Create("LevelPin", &levelObject->transform());
+    pinObject->AddComponent<engine::SpriteRenderer>();
+    auto* pin = pinObject->AddComponent<InteractablePin>();
+    pin->container = level;
+
+    OpenTab({0}, true, true);
+    EXPECT_FALSE(pin->interactable) << "a root-only tab shows root pins only";
+    pins[0]->OnInteracted();
+    EXPECT_TRUE(pin->interactable) << "the tapped root mount holds the level's parent accessory";
+    EventManager::TriggerEvent(UIEvent::OnAccessorySelected("A1", root, false));
+    EXPECT_FALSE(pin->interactable);
+    EXPECT_TRUE(toggled.empty()) << "nothing fitted in the level mount";
+    level->SpawnAccessory(*controller->database->accessoryList.GetAccessory("A2"));
+    EventManager::TriggerEvent(UIEvent::OnAccessorySelected("A1", root, true));
+    EXPECT_EQ(toggled, (std::vector<std::string>{"A2-L0T6I0"}));
+    OpenTab({0}, false, true);
+    EXPECT_FALSE(pin->interactable) << "a closing tab hides level pins too";
+}
+
 TEST_F(InteractablePinTest, ATouchTapsThePinUnderItThroughTheCamera) {
     engine::GameObject* cameraObject = engine::GameObject::Create("GarageCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
