@@ -158,6 +158,15 @@ TEST_F(VehicleAccessoryControllerTest, WideRimsHideTheTyrePartsAndFittedTyresBec
     EXPECT_TRUE(tyre0->transform().Find("Cap")->gameObject().activeSelf()) << "an empty rim mount changes nothing";
 }
 
+TEST(VehicleAccessoryList, NewIdsCountTheAccessoriesOfTheTypeByPositionInTheTypeList) {
+    VehicleAccessoryList list;
+    list.typeIDList = {{0, "A"}, {1, "B"}, {2, "C"}, {7, "P"}};
+    for (int i = 0; i < 4; ++i) list.accessoryList.push_back(Accessory{.id = "x", .type = 3});
+    list.accessoryList.push_back(Accessory{.id = "y", .type = 7});
+    EXPECT_EQ(list.GenerateIDByType(3), "P3");
+    EXPECT_EQ(list.GenerateIDByType(9), "");
+}
+
 TEST_F(VehicleAccessoryControllerTest, ContainerIdsFollowTheScheme) {
     engine::GameObject* object = engine::GameObject::Create("Mount");
     auto* container = object->AddComponent<AccessoryContainer>();
