@@ -5,6 +5,7 @@
 #include "content/scenes/TrackScenes.hpp"
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
+#include "content/templates/PreviewBusTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
 
 namespace content {
@@ -18,6 +19,7 @@ void RegisterAll() {
     RouteTemplates::Register();
     BusTemplates::Register();
     BusViewPoints::Register();
+    PreviewBusTemplates::Register();
 }
 
 }  // namespace content

@@ -105,6 +105,7 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
     ShowroomStage::Build(*showroom, *preview);
+    previewLoader->busPosition = engine::GameObject::Create("BusPosition", &preview->transform());
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();

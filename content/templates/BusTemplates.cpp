@@ -22,6 +22,7 @@
 #include "game/bus/ZORVEKVehicleStandardInput.hpp"
 #include "game/bus/ZORVEKVehicleVisualEffects.hpp"
 #include "game/core/TagManager.hpp"
+#include "content/templates/BusMounts.hpp"
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/VehicleAccessoryController.hpp"
 #include "game/route/TriggerMonitor.hpp"
@@ -151,4 +152,5 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     engine::GameObject* livery = engine::GameObject::Create("Livery", &root.transform());
     livery->AddComponent<BusTexture>();
     livery->SetActive(false);
+    BusMounts::Build(root, busId);
 }

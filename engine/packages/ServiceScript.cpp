@@ -1,6 +1,7 @@
 #include "engine/packages/ServiceScript.hpp"
 
 #include "engine/packages/BannerNetwork.hpp"
+#include "engine/packages/FileBrowser.hpp"
 #include "engine/packages/InstallReferrer.hpp"
 #include "engine/packages/InterstitialNetwork.hpp"
 #include "engine/packages/NativePlugin.hpp"
@@ -35,6 +36,7 @@ void ServiceScript::ResetAll() {
     InstallReferrer::Reset();
     NativePlugin::Reset();
     ProfanityFilter::Reset();
+    FileBrowser::Reset();
 }
 
 }  // namespace engine

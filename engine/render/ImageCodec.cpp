@@ -9,6 +9,13 @@
 
 namespace engine {
 
+bool ReadImageSize(std::span<const std::uint8_t> bytes, int& width, int& height) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
+    int channels = 0;
+    return stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels) != 0 &&
+           width > 0 && height > 0;
+}
+
 std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, int maxSide, std::string* error) {
     auto fail = [&](const char* why) -> std::optional<DecodedImage> {
         if (error) *error = why && *why ? why : "damaged image data";

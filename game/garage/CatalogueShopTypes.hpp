@@ -97,6 +97,16 @@ struct VehicleAccessoryList {
         return it == accessoryByID.end() ? nullptr : &accessoryList[it->second];
     }
 
+    /// The id prefix of the `typeIDList` entry at position typeIndex followed by the count of
+    /// accessories of that type minus one; "" when the list has no such position.
+    std::string GenerateIDByType(int typeIndex) const
+    {
+        if (typeIndex < 0 || static_cast<std::size_t>(typeIndex) >= typeIDList.size()) return "";
+        int count = 0;
+        for (const auto& accessory : accessoryList) count += accessory.type == typeIndex ? 1 : 0;
+        return typeIDList[static_cast<std::size_t>(typeIndex)].id + std::to_string(count - 1);
+    }
+
     /// The accessory's type, or -1 when the catalogue has no such id.
     int GetAccessoryType(const std::string& id) const
     {
