@@ -1,0 +1,114 @@
+// Simple-car physics: limits, forced throttle, brake lamp, and cars that never drive into each other.
+#include "engine/packages/traffic/TSSimpleCar.hpp"
+
+#include <cmath>
+
+#include "engine/physics/PhysicsCallbacks.hpp"
+#include "tests/engine/packages/traffic/TrafficFixture.hpp"
+
+namespace busgame::test {
+namespace {
+
+/// Counts the physics contacts of a trigger box the size of the car body.
+class ContactCounter : public engine::Behaviour, public engine::PhysicsCallbacks {
+public:
+    int contacts = 0;
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject().name() == "Body") ++contacts;
+    }
+};
+
+class TSSimpleCarTest : public TrafficFixture {};
+
+TEST_F(TSSimpleCarTest, SpeedGrowsAtMostByTheAccelerationUpToTheLimitAndForcingLiftsTheThrottleOnly) {
+    engine::TSLaneBuilder b;
+    b.AddLane(Straight(0, 0, 2000), 30.0f);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    engine::GameObject* car = PlaceCar(*m, 0, 1);
+    auto* simple = car->GetComponent<engine::TSSimpleCar>();
+    simple->maxAcceleration = 2.0f;
+    simple->maxSpeed = 10.0f;
+    Run(1.0f);
+    EXPECT_LE(simple->speed, 2.0f + 1e-3f);
+    EXPECT_GT(simple->speed, 1.0f);
+    Run(15.0f);
+    EXPECT_NEAR(simple->speed, 10.0f, 1e-3f);
+    const float v = engine::Vector3::Distance(car->GetComponent<engine::Rigidbody>()->velocity(), engine::Vector3::zero());
+    EXPECT_NEAR(v, 10.0f, 0.2f) << "the body moves at the car's speed";
+
+    simple->useForcedThrottle = true;
+    simple->forcedThrottle = 10000.0f;
+    simple->maxAcceleration = 10000.0f;
+    simple->maxSpeed = 10000.0f;
+    Run(1.0f);
+    EXPECT_NEAR(simple->speed, 10.0f + simple->peakAcceleration, 0.01f) << "the vehicle's own acceleration still holds";
+    Run(4.0f);
+    EXPECT_NEAR(simple->speed, simple->topSpeed, 1e-3f) << "and so does its top speed";
+}
+
+TEST_F(TSSimpleCarTest, TheBrakeLampFollowsTheBrake) {
+    engine::TSLaneBuilder b;
+    b.AddLane(Straight(0, 0, 300));
+    engine::TSMainManager* m = MakeManager(b.Build());
+    m->Point({0, -1, 20})->reservationID = 3;
+    engine::GameObject* car = PlaceCar(*m, 0, 1);
+    auto* simple = car->GetComponent<engine::TSSimpleCar>();
+    std::vector<bool> lamp;
+    simple->onBrakeLampChanged = [&](bool on) { lamp.push_back(on); };
+    Run(1.0f);
+    EXPECT_FALSE(simple->brakeLamp);
+    Run(20.0f);
+    EXPECT_TRUE(simple->brakeLamp);
+    m->Point({0, -1, 20})->reservationID = 0;
+    Run(3.0f);
+    EXPECT_FALSE(simple->brakeLamp);
+    ASSERT_GE(lamp.size(), 2u);
+    EXPECT_TRUE(lamp.front());
+    EXPECT_FALSE(lamp.back());
+}
+
+TEST_F(TSSimpleCarTest, AFastCarBehindASlowOneOnALoopNeverTouchesIt) {
+    // A closed loop: two straights joined by half circles at both ends.
+    engine::TSLaneBuilder b;
+    std::vector<engine::Vector3> east = {engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 200)};
+    std::vector<engine::Vector3> west = {engine::Vector3(40, 0, 200), engine::Vector3(40, 0, 0)};
+    const int up = b.AddLane(east);
+    const int down = b.AddLane(west);
+    b.Connect(up, down, engine::TSConnectorDirection::Right);
+    b.Connect(down, up, engine::TSConnectorDirection::Right);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    engine::GameObject* slow = PlaceCar(*m, up, 20, "Slow");
+    engine::GameObject* fast = PlaceCar(*m, up, 2, "Fast");
+    slow->GetComponent<engine::TSSimpleCar>()->maxSpeed = 5.0f;
+    fast->GetComponent<engine::TSSimpleCar>()->maxSpeed = 15.0f;
+    fast->GetComponent<engine::TSTrafficAI>()->allowLaneChanges = false;
+    // The fast car carries a trigger the size of its body that counts what it touches.
+    engine::GameObject* sensor = engine::GameObject::Create("Sensor", &fast->transform());
+    auto* box = sensor->AddComponent<engine::BoxCollider>();
+    box->SetSize(engine::Vector3(1.8f, 1.4f, 4.4f));
+    box->SetIsTrigger(true);
+    auto* counter = fast->AddComponent<ContactCounter>();
+
+    float closest = 1e9f;
+    float travelled = 0.0f;
+    engine::Vector3 last = fast->transform().position();
+    for (int i = 0; i < 180 * 50; ++i) {
+        engine_.Frame(0.02f);
+        const engine::Vector3 now = fast->transform().position();
+        travelled += engine::Vector3::Distance(now, last);
+        last = now;
+        closest = std::min(closest, engine::Vector3::Distance(now, slow->transform().position()));
+    }
+    EXPECT_EQ(counter->contacts, 0);
+    EXPECT_GT(travelled, 800.0f) << "both cars went round the loop more than once";
+    EXPECT_LT(closest, 10.0f) << "the fast car caught up and queued behind";
+    EXPECT_GT(closest, 4.4f);
+
+    // The sensor does count: placed on the slow car it touches at once.
+    sensor->transform().SetPosition(slow->transform().position());
+    Run(0.1f);
+    EXPECT_GT(counter->contacts, 0);
+}
+
+}  // namespace
+}  // namespace busgame::test

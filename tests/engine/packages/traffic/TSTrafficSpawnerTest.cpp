@@ -1,0 +1,142 @@
+// The spawner's pool and the unspawner's sphere.
+#include "engine/packages/traffic/TSTrafficSpawner.hpp"
+
+#include <map>
+
+#include "engine/core/Resources.hpp"
+#include "engine/packages/traffic/TSTrafficUnspawner.hpp"
+#include "tests/engine/packages/traffic/TrafficFixture.hpp"
+
+namespace busgame::test {
+namespace {
+
+/// Counts enables, so that a re-used pool car is seen to run its enable again.
+class EnableCounter : public engine::Behaviour {
+public:
+    int enables = 0;
+    int awakes = 0;
+    void Awake() override { ++awakes; }
+    void OnEnable() override { ++enables; }
+};
+
+class TSTrafficSpawnerTest : public TrafficFixture {
+protected:
+    TSTrafficSpawnerTest() {
+        for (const char* kind : {"Traffic/Sedan", "Traffic/Van"}) {
+            engine::Resources::RegisterTemplate(kind, [](engine::GameObject& root) {
+                root.AddComponent<engine::Rigidbody>();
+                root.AddComponent<engine::TSNavigation>();
+                root.AddComponent<engine::TSTrafficAI>();
+                root.AddComponent<engine::TSSimpleCar>();
+                root.AddComponent<EnableCounter>();
+                engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
+                body->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
+                body->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(1.8f, 1.4f, 4.4f));
+            });
+        }
+        engine::TSLaneBuilder b;
+        const int north = b.AddLane(Straight(0, -400, 400));
+        const int south = b.AddLane(Straight(4, 400, -400));
+        b.Link(north, false, south);
+        manager = MakeManager(b.Build());
+        engine::GameObject* object = engine::GameObject::Create("Spawner");
+        spawner = object->AddComponent<engine::TSTrafficSpawner>();
+        spawner->manager = manager;
+        spawner->vehicles = {{engine::Resources::LoadTemplate("Traffic/Sedan"), 3},
+                             {nullptr, 5},
+                             {engine::Resources::LoadTemplate("Traffic/Van"), 1}};
+    }
+
+    static std::string Kind(engine::GameObject* car) { return car->name(); }
+
+    engine::TSMainManager* manager;
+    engine::TSTrafficSpawner* spawner;
+};
+
+TEST_F(TSTrafficSpawnerTest, ThePoolIsBuiltWholeAtOnceUnderTheContainerAndAnnouncedWhenTheSpawnerStarts) {
+    spawner->totalCars = 12;
+    spawner->amount = 0;
+    std::vector<engine::GameObject*> announced;
+    const auto token = engine::TSTrafficSpawner::TrafficSpawnerInitialized().Add(
+        [&](engine::GameObject* box) { announced.push_back(box); });
+    spawner->InitializeSpawner();
+    // Before any frame: every car exists, woke once, and waits inactive in the container.
+    engine::GameObject* box = engine::GameObject::Find("TrafficCarsContainer");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(spawner->container(), box);
+    EXPECT_EQ(box->children().size(), 12u);
+    EXPECT_EQ(spawner->pool().size(), 12u);
+    for (const auto& ref : spawner->pool()) {
+        ASSERT_TRUE(ref);
+        EXPECT_FALSE(ref->activeSelf());
+        EXPECT_EQ(ref->GetComponent<EnableCounter>()->awakes, 1);
+    }
+    EXPECT_TRUE(announced.empty());
+    Run(0.02f);
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], box);
+    engine::TSTrafficSpawner::TrafficSpawnerInitialized().Remove(token);
+}
+
+TEST_F(TSTrafficSpawnerTest, KeepsTheWantedNumberOfCarsOnTheRoadAndReEnablesPooledCars) {
+    spawner->totalCars = 10;
+    spawner->amount = 6;
+    spawner->InitializeSpawner();
+    Run(2.0f);
+    EXPECT_EQ(spawner->ActiveCount(), 6);
+    for (const auto& ref : spawner->pool()) {
+        if (!ref->activeSelf()) continue;
+        const auto* nav = ref->GetComponent<engine::TSNavigation>();
+        EXPECT_TRUE(nav->placed());
+        const float d = engine::Vector3::Distance(ref->transform().position(), spawner->transform().position());
+        EXPECT_GE(d, spawner->spawnMinDistance - 25.0f);
+        EXPECT_LE(d, spawner->spawnMaxDistance + 25.0f);
+    }
+    spawner->amount = 2;
+    Run(1.0f);
+    EXPECT_EQ(spawner->ActiveCount(), 2);
+    spawner->amount = 10;
+    Run(3.0f);
+    EXPECT_EQ(spawner->ActiveCount(), 10);
+    int reused = 0;
+    for (const auto& ref : spawner->pool()) reused += ref->GetComponent<EnableCounter>()->enables >= 2 ? 1 : 0;
+    EXPECT_GE(reused, 4) << "cars taken off the road come back through their enable";
+}
+
+TEST_F(TSTrafficSpawnerTest, EachKindTakesItsFrequencyShareOfThePool) {
+    spawner->totalCars = 400;
+    spawner->amount = 0;
+    spawner->InitializeSpawner();
+    std::map<std::string, int> counts;
+    for (const auto& ref : spawner->pool()) ++counts[Kind(ref.get())];
+    ASSERT_EQ(counts.size(), 2u) << "the empty slot is skipped";
+    const int sedans = counts["Sedan(Clone)"];
+    const int vans = counts["Van(Clone)"];
+    EXPECT_EQ(sedans + vans, 400);
+    EXPECT_NEAR(sedans / 400.0, 0.75, 0.06);
+    EXPECT_NEAR(vans / 400.0, 0.25, 0.06);
+}
+
+TEST_F(TSTrafficSpawnerTest, TheUnspawnerClearsCarsInsideItsRadiusOnItsLayerOnly) {
+    engine::GameObject* near = PlaceCar(*manager, 0, 100, "Near");       // z = 0
+    engine::GameObject* far = PlaceCar(*manager, 0, 110, "Far");         // z = 40
+    engine::GameObject* otherLayer = PlaceCar(*manager, 1, 100, "Other");  // beside, other layer
+    otherLayer->transform().GetChild(0)->gameObject().SetLayer(0);
+    Run(0.04f);
+    engine::GameObject* object = engine::GameObject::Create("Unspawner");
+    auto* unspawner = object->AddComponent<engine::TSTrafficUnspawner>();
+    unspawner->radius = 15.0f;
+    unspawner->targetLayer = engine::LayerMask::GetMask("Traffic AI");
+    bool finished = false;
+    unspawner->UnspawnCarInPerimeter(near->transform().position(), [&] { finished = true; });
+    EXPECT_TRUE(finished) << "the callback runs before the call returns";
+    EXPECT_FALSE(near->activeSelf());
+    EXPECT_TRUE(far->activeSelf());
+    EXPECT_TRUE(otherLayer->activeSelf());
+    EXPECT_EQ(object->transform().position(), near->transform().position());
+    // A cleared car gave its points back.
+    EXPECT_EQ(manager->Point({0, -1, 100})->reservationID, 0);
+}
+
+}  // namespace
+}  // namespace busgame::test
