@@ -37,7 +37,7 @@ void TSSimpleCar::FixedUpdate() {
     const Quaternion rotation = body->rotation();
     const Vector3 forward = rotation * Vector3::forward();
     nav->Step(centre, forward, speed);
-    ai->Think(centre, forward, speed, dt);
+    ai->Think(centre, forward, speed, dt, useForcedThrottle);
 
     throttleInput = Mathf::Clamp01(useForcedThrottle ? forcedThrottle : ai->throttle);
     brakeInput = Mathf::Clamp01(ai->GetBrake());

@@ -35,7 +35,7 @@ float TSTrafficAI::MaxTravel(Vector3 centre) const {
     return std::max(0.0f, nav->StopDistance(centre) - stopMargin);
 }
 
-void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt) {
+void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt, bool speedLimitLifted) {
     TSNavigation* nav = navigation();
     if (!nav || !nav->placed()) {
         throttle = 0.0f;
@@ -43,8 +43,9 @@ void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt) 
         return;
     }
     const float room = MaxTravel(centre);
-    float target = std::min(nav->currentMaxSpeed, std::sqrt(2.0f * planDeceleration * room));
-    if (TSMainManager* m = nav->manager.get()) {
+    float target = std::sqrt(2.0f * planDeceleration * room);
+    if (!speedLimitLifted) target = std::min(target, nav->currentMaxSpeed);
+    if (TSMainManager* m = speedLimitLifted ? nullptr : nav->manager.get()) {
         if (const TSPoints* p = m->Point({nav->currentLane, nav->currentConnector, nav->currentPoint})) {
             target = std::min(target, p->maxSpeedLimit);
         }
