@@ -173,7 +173,9 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
         const TSReservation::Result r = TSReservation::Take(*m, *next, ID(), ai, &entry.extras);
         if (!TSReservation::Succeeded(r)) {
             const TSPoints* p = m->Point(*next);
-            if (r == TSReservation::Result::LightHeldConnector) {
+            if (r == TSReservation::Result::Missing) {
+                block = Block::DeadEnd;  // a connector into a lane that is not there
+            } else if (r == TSReservation::Result::LightHeldConnector) {
                 block = Block::TrafficLight;
             } else {
                 block = p && p->carwhoReserved ? Block::HeldByCar : Block::HeldByOther;

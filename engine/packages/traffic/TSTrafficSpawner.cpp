@@ -103,8 +103,9 @@ void TSTrafficSpawner::Recycle() {
 }
 
 void TSTrafficSpawner::Update() {
-    if (!initialized_ || !manager) return;
+    if (!initialized_) return;
     Recycle();
+    if (!manager) return;
     int missing = std::max(0, amount) - ActiveCount();
     for (int tries = 0; missing > 0 && tries < spawnTriesPerFrame; ++tries) {
         std::vector<GameObject*> idle;

@@ -102,12 +102,68 @@ TEST_F(TSSimpleCarTest, AFastCarBehindASlowOneOnALoopNeverTouchesIt) {
     EXPECT_EQ(counter->contacts, 0);
     EXPECT_GT(travelled, 800.0f) << "both cars went round the loop more than once";
     EXPECT_LT(closest, 10.0f) << "the fast car caught up and queued behind";
-    EXPECT_GT(closest, 4.4f);
+    // Bodies are 4.4 m long; the follower keeps the release margin and its stop margin besides.
+    EXPECT_GT(closest, 4.4f + 1.4f);
 
     // The sensor does count: placed on the slow car it touches at once.
     sensor->transform().SetPosition(slow->transform().position());
     Run(0.1f);
     EXPECT_GT(counter->contacts, 0);
+}
+
+}  // namespace
+}  // namespace busgame::test
+
+namespace busgame::test {
+namespace {
+
+/// Counts contacts with the bodies of other cars.
+class OtherBodyCounter : public engine::Behaviour, public engine::PhysicsCallbacks {
+public:
+    int contacts = 0;
+    void OnTriggerEnter(engine::Collider& other) override {
+        if (other.gameObject().name() == "Body" && !other.transform().IsChildOf(transform())) ++contacts;
+    }
+};
+
+TEST_F(TSSimpleCarTest, CarsThroughASplitAndAMergeNeverTouchOverALongRun) {
+    // One shared stretch; at its end the road splits into two loops that merge again at its start.
+    engine::TSLaneBuilder b;
+    const int shared = b.AddLane({engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 120)});
+    const int east = b.AddLane({engine::Vector3(30, 0, 140), engine::Vector3(30, 0, -20)});
+    const int west = b.AddLane({engine::Vector3(-30, 0, 140), engine::Vector3(-30, 0, -20)});
+    b.Connect(shared, east, engine::TSConnectorDirection::Right);
+    b.Connect(shared, west, engine::TSConnectorDirection::Left);
+    b.Connect(east, shared, engine::TSConnectorDirection::Right);
+    b.Connect(west, shared, engine::TSConnectorDirection::Left);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    std::vector<engine::GameObject*> cars;
+    std::vector<OtherBodyCounter*> counters;
+    const int starts[][2] = {{shared, 2}, {shared, 14}, {shared, 26}, {east, 4}, {east, 20}, {west, 4}, {west, 20}, {east, 34}};
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        engine::GameObject* car = PlaceCar(*m, starts[i][0], starts[i][1]);
+        car->GetComponent<engine::TSSimpleCar>()->maxSpeed = 7.0f + 2.0f * static_cast<float>(i % 4);
+        engine::GameObject* sensor = engine::GameObject::Create("Sensor", &car->transform());
+        auto* box = sensor->AddComponent<engine::BoxCollider>();
+        box->SetSize(engine::Vector3(1.8f, 1.4f, 4.4f));
+        box->SetIsTrigger(true);
+        counters.push_back(car->AddComponent<OtherBodyCounter>());
+        cars.push_back(car);
+    }
+    std::vector<int> merges(cars.size(), 0);
+    std::vector<int> lastLane(cars.size(), -1);
+    for (int frame = 0; frame < 240 * 50; ++frame) {
+        engine_.Frame(0.02f);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const int lane = cars[i]->GetComponent<engine::TSNavigation>()->currentLane;
+            if (lane == shared && lastLane[i] != shared && lastLane[i] != -1) ++merges[i];
+            lastLane[i] = lane;
+        }
+    }
+    int contacts = 0;
+    for (OtherBodyCounter* c : counters) contacts += c->contacts;
+    EXPECT_EQ(contacts, 0);
+    for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_GE(merges[i], 3) << "car " << i << " kept going round";
 }
 
 }  // namespace

@@ -140,3 +140,42 @@ TEST_F(TSTrafficSpawnerTest, TheUnspawnerClearsCarsInsideItsRadiusOnItsLayerOnly
 
 }  // namespace
 }  // namespace busgame::test
+
+namespace busgame::test {
+namespace {
+
+TEST_F(TSTrafficSpawnerTest, WhenTheLaneNetworkGoesTheCarsLeaveTheRoadAndNothingDangles) {
+    spawner->totalCars = 6;
+    spawner->amount = 6;
+    spawner->InitializeSpawner();
+    Run(1.0f);
+    ASSERT_EQ(spawner->ActiveCount(), 6);
+    engine::Destroy(&manager->gameObject());
+    Run(0.1f);
+    EXPECT_EQ(spawner->ActiveCount(), 0);
+    for (const auto& ref : spawner->pool()) EXPECT_FALSE(ref->GetComponent<engine::TSNavigation>()->placed());
+    Run(1.0f);
+    EXPECT_EQ(spawner->ActiveCount(), 0) << "no network, no spawning";
+}
+
+TEST_F(TSTrafficSpawnerTest, AHandAuthoredConnectorIntoAMissingLaneIsADeadEnd) {
+    engine::TSLane lane;
+    for (int i = 0; i < 10; ++i) {
+        engine::TSPoints p;
+        p.point = engine::Vector3(50, 0, 4.0f * static_cast<float>(i));
+        p.distanceToNextPoint = 4.0f;
+        lane.points.push_back(p);
+    }
+    engine::TSLaneConnector broken;
+    broken.previousLane = 2;
+    broken.nextLane = 17;
+    lane.connectors.push_back(broken);
+    manager->Lanes().push_back(lane);
+    engine::GameObject* car = PlaceCar(*manager, 2, 1);
+    Run(10.0f);
+    EXPECT_LT(car->transform().position().z + 2.2f, 36.0f + 0.1f);
+    EXPECT_EQ(car->GetComponent<engine::TSNavigation>()->block, engine::TSNavigation::Block::DeadEnd);
+}
+
+}  // namespace
+}  // namespace busgame::test
