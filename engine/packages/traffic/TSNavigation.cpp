@@ -143,8 +143,19 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
     TSMainManager* m = manager.get();
     if (!m || !frontier_) return;
     block = Block::None;
-    // Road held ahead of the front, along the path.
     const int start = IndexOf({currentLane, currentConnector, currentPoint});
+    TSTrafficAI* ai = gameObject().GetComponent<TSTrafficAI>();
+    // A light may have taken back a point the car held; once it is free again the car takes it anew.
+    for (std::size_t i = start < 0 ? reservedPoints.size() : static_cast<std::size_t>(start); i < reservedPoints.size(); ++i) {
+        TSReservedPoint& e = reservedPoints[i];
+        if (!e.onPath || Holds(e.ref)) continue;
+        const TSReservation::Result r = TSReservation::Take(*m, e.ref, ID(), ai, &e.extras);
+        if (!TSReservation::Succeeded(r)) {
+            block = r == TSReservation::Result::LightHeldConnector ? Block::TrafficLight : Block::HeldByOther;
+            return;
+        }
+    }
+    // Road held ahead of the front, along the path.
     float ahead = -carDepth * 0.5f;
     Vector3 prev = centre;
     for (std::size_t i = start < 0 ? reservedPoints.size() : static_cast<std::size_t>(start); i < reservedPoints.size(); ++i) {
@@ -154,7 +165,6 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
         prev = p;
     }
     const float wanted = std::max(lookAheadDistance, speed * speed / 8.0f + carDepth);
-    TSTrafficAI* ai = gameObject().GetComponent<TSTrafficAI>();
     while (ahead < wanted && reservedPoints.size() < kMaxHeld) {
         std::size_t exitIndex = frontierExit_;
         const std::optional<TSPointRef> next = Next(*frontier_, exitIndex);

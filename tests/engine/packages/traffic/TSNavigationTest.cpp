@@ -94,6 +94,25 @@ TEST_F(TSNavigationTest, ACarWaitsAtAConnectorHeldByALightAndDrivesOnWhenItIsRel
     EXPECT_TRUE(RunUntil(20.0f, [&] { return Nav(car)->currentLane == second && Z(car) > 90.0f; }));
 }
 
+TEST_F(TSNavigationTest, APointALightTakesFromACarStopsItUntilTheLightFreesItAgain) {
+    engine::TSLaneBuilder b;
+    const int first = b.AddLane(Straight(0, 0, 60));
+    const int second = b.AddLane(Straight(0, 70, 200));
+    b.Connect(first, second);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    engine::GameObject* car = PlaceCar(*m, first, 1);
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return m->Point({first, 0, 0})->reservationID == Nav(car)->ID(); }));
+    EXPECT_LT(Z(car), 45.0f) << "the car holds the connector well before it gets there";
+    // Red: the light overwrites the car's point; green: it zeroes it.
+    engine::TSReservation::HoldByLight(*m, {first, 0, 0}, 4242);
+    Run(15.0f);
+    EXPECT_LT(Z(car) + 2.25f, 60.5f);
+    EXPECT_EQ(Nav(car)->currentLane, first);
+    EXPECT_NEAR(car->GetComponent<engine::TSSimpleCar>()->speed, 0.0f, 1e-3f);
+    engine::TSReservation::ReleaseByLight(*m, {first, 0, 0});
+    EXPECT_TRUE(RunUntil(20.0f, [&] { return Nav(car)->currentLane == second && Z(car) > 90.0f; }));
+}
+
 /// Two parallel lanes; a parked holder blocks the right one at z = 80.
 class LaneChangeTest : public TSNavigationTest {
 protected:
