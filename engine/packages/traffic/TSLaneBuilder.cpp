@@ -75,8 +75,9 @@ int TSLaneBuilder::Connect(int from, int to, TSConnectorDirection direction) {
     const Vector3 p0 = a.points.back().point;
     const Vector3 p3 = b.points.front().point;
     const float span = Vector3::Distance(p0, p3);
-    const Vector3 p1 = p0 + EndDirection(a, true) * (span / 3.0f);
-    const Vector3 p2 = p3 - EndDirection(b, false) * (span / 3.0f);
+    // Handles of half the span keep the bend round from a turn up to a U-turn.
+    const Vector3 p1 = p0 + EndDirection(a, true) * (span * 0.5f);
+    const Vector3 p2 = p3 - EndDirection(b, false) * (span * 0.5f);
     // Length of the curve, then evenly spaced points strictly between the two lane ends.
     float length = 0.0f;
     Vector3 prev = p0;
@@ -149,6 +150,30 @@ TSLaneData TSLaneBuilder::Build() const {
                 p.nearbyPoints.push_back(i + 1 < m ? TSPointRef{li, ci, i + 1} : nextStart);
             }
             at(nextStart).nearbyPoints.push_back({li, ci, m - 1});
+        }
+    }
+    // Speed limits in bends: the sideways acceleration stays within curveAcceleration_.
+    auto limitBends = [this](std::vector<TSPoints>& pts, const Vector3* before, const Vector3* after) {
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i < n; ++i) {
+            const Vector3* a = i > 0 ? &pts[static_cast<std::size_t>(i - 1)].point : before;
+            const Vector3* c = i + 1 < n ? &pts[static_cast<std::size_t>(i + 1)].point : after;
+            if (!a || !c) continue;
+            const Vector3 b = pts[static_cast<std::size_t>(i)].point;
+            const float ab = Vector3::Distance(*a, b), bc = Vector3::Distance(b, *c), ca = Vector3::Distance(*c, *a);
+            const float twiceArea = Vector3::Cross(b - *a, *c - *a).magnitude();
+            if (twiceArea < 1e-4f) continue;
+            const float radius = ab * bc * ca / (2.0f * twiceArea);
+            pts[static_cast<std::size_t>(i)].maxSpeedLimit =
+                std::min(pts[static_cast<std::size_t>(i)].maxSpeedLimit, std::sqrt(curveAcceleration_ * radius));
+        }
+    };
+    for (TSLane& lane : lanes) {
+        if (lane.points.empty()) continue;
+        limitBends(lane.points, nullptr, nullptr);
+        for (TSLaneConnector& c : lane.connectors) {
+            const TSLane& next = lanes[static_cast<std::size_t>(c.nextLane)];
+            limitBends(c.points, &lane.points.back().point, next.points.empty() ? nullptr : &next.points.front().point);
         }
     }
     // Parallel indices: the nearest point of the linked lane, when it lies within two lane spacings.

@@ -27,6 +27,8 @@ public:
     void SetRoadBlock(int lane, int point, bool blocked);
     /// Points of different connectors (or of a crossing lane) nearer than this are taken together.
     void SetConflictDistance(float metres) { conflictDistance_ = metres; }
+    /// Bends get point speed limits that keep the sideways acceleration below this (m/s²).
+    void SetCurveAcceleration(float metresPerSecond2) { curveAcceleration_ = metresPerSecond2; }
 
     TSLaneData Build() const;
 
@@ -34,6 +36,7 @@ private:
     float resolution_;
     float connectorResolution_;
     float conflictDistance_ = 2.5f;
+    float curveAcceleration_ = 3.0f;
     std::vector<TSLane> lanes_;
 };
 

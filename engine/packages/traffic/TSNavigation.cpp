@@ -249,6 +249,26 @@ float TSNavigation::StopDistance(Vector3 centre) const {
     return d - carDepth * 0.5f;
 }
 
+float TSNavigation::SpeedLimitAhead(Vector3 centre, float deceleration) const {
+    TSMainManager* m = manager.get();
+    const int start = IndexOf({currentLane, currentConnector, currentPoint});
+    if (!m || start < 0) return currentMaxSpeed;
+    float limit = currentMaxSpeed;
+    float d = 0.0f;
+    Vector3 prev = centre;
+    for (std::size_t i = static_cast<std::size_t>(start); i < reservedPoints.size(); ++i) {
+        const TSReservedPoint& e = reservedPoints[i];
+        if (!e.onPath) continue;
+        const TSPoints* p = m->Point(e.ref);
+        if (!p) break;
+        d += Vector3::Distance(prev, p->point);
+        prev = p->point;
+        const float front = std::max(0.0f, d - carDepth * 0.5f);
+        limit = std::min(limit, std::sqrt(p->maxSpeedLimit * p->maxSpeedLimit + 2.0f * deceleration * front));
+    }
+    return limit;
+}
+
 Vector3 TSNavigation::SteerTarget(Vector3 centre, float lead) const {
     const int start = IndexOf({currentLane, currentConnector, currentPoint});
     if (start < 0) return centre;

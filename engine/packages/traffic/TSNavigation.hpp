@@ -74,6 +74,9 @@ public:
     void Step(Vector3 centre, Vector3 forward, float speed);
     /// Distance from the car's front to the end of the road it holds ahead (m).
     float StopDistance(Vector3 centre) const;
+    /// The highest speed from which the car can still slow to every point limit on the held road ahead,
+    /// braking at `deceleration` (m/s).
+    float SpeedLimitAhead(Vector3 centre, float deceleration) const;
     /// The point to steer at, `lead` metres ahead of the centre along the held road, with the offset.
     Vector3 SteerTarget(Vector3 centre, float lead) const;
     /// The position of the current point, or the centre when there is none.

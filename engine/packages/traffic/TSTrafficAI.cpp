@@ -45,15 +45,11 @@ void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt, 
     const float room = MaxTravel(centre);
     float target = std::sqrt(2.0f * planDeceleration * room);
     if (!speedLimitLifted) target = std::min(target, nav->currentMaxSpeed);
-    if (TSMainManager* m = speedLimitLifted ? nullptr : nav->manager.get()) {
-        if (const TSPoints* p = m->Point({nav->currentLane, nav->currentConnector, nav->currentPoint})) {
-            target = std::min(target, p->maxSpeedLimit);
-        }
-    }
+    if (!speedLimitLifted) target = std::min(target, nav->SpeedLimitAhead(centre, planDeceleration));
     throttle = Mathf::Clamp01((target - speed) * 0.5f);
     brake_ = speed > target + 0.2f ? Mathf::Clamp((speed - target) * 0.5f, 0.2f, 1.0f) : 0.0f;
     if (room < 0.05f && speed < 0.5f) brake_ = 1.0f;
-    Vector3 aim = nav->SteerTarget(centre, steerLead + speed * 0.3f) - centre;
+    Vector3 aim = nav->SteerTarget(centre, steerLead + speed * 0.2f) - centre;
     aim.y = 0.0f;
     Vector3 flat = forward;
     flat.y = 0.0f;
@@ -63,7 +59,9 @@ void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt, 
 
 void TSTrafficAI::ConsiderLaneChange(float speed, float dt) {
     TSNavigation* nav = navigation();
-    const bool stuck = nav->block == TSNavigation::Block::HeldByCar && speed < 1.0f && !nav->onConnector();
+    // Held up by a car: the road ahead ends at a car and the car goes well below the lane's speed.
+    const bool stuck = nav->block == TSNavigation::Block::HeldByCar && !nav->onConnector() &&
+                       speed < std::max(1.0f, nav->currentMaxSpeed * slowShare);
     blockedTime = stuck ? blockedTime + dt : 0.0f;
     if (!allowLaneChanges || blockedTime < changeLaneAfterBlocked) return;
     if (Time::time() - nav->laneChangeTime < laneChangeCooldown) return;

@@ -15,7 +15,7 @@ class TSNavigation;
 class Transform;
 
 /// Drives toward the end of the road the navigation holds: it plans to stop `stopMargin` short of the
-/// last held point and never moves past it. When a car blocks it for `changeLaneAfterBlocked` seconds it
+/// last held point and never moves past it. When a car holds it below `slowShare` of the lane's speed for `changeLaneAfterBlocked` seconds it
 /// asks for a lane change through the overridable ChangeLane. Its sensor box (a trigger collider on the
 /// car's body) lists the colliders tagged "Player" that touch it.
 class TSTrafficAI : public Behaviour, public PhysicsCallbacks {
@@ -27,10 +27,12 @@ public:
     float planDeceleration = 5.0f;
     float stopMargin = 0.5f;
     float changeLaneAfterBlocked = 3.0f;
+    /// Below this share of the lane's speed behind a car, the car counts as held up.
+    float slowShare = 0.6f;
     float laneChangeCooldown = 6.0f;
     bool allowLaneChanges = true;
-    /// Steering aims this far ahead along the road, plus 0.3 s of travel (m).
-    float steerLead = 4.0f;
+    /// Steering aims this far ahead along the road, plus 0.2 s of travel (m).
+    float steerLead = 3.0f;
     float maxSteerAngle = 35.0f;
 
     // Outputs of the latest Think.

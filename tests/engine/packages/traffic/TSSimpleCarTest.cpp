@@ -168,3 +168,62 @@ TEST_F(TSSimpleCarTest, CarsThroughASplitAndAMergeNeverTouchOverALongRun) {
 
 }  // namespace
 }  // namespace busgame::test
+
+namespace busgame::test {
+namespace {
+
+TEST_F(TSSimpleCarTest, MixedSpeedsOnATwoLaneLoopWithLaneChangesNeverTouch) {
+    // Two lanes each way joined into a loop; the inner and the outer lane are linked as parallels.
+    engine::TSLaneBuilder b;
+    const int upOuter = b.AddLane({engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 300)});
+    const int upInner = b.AddLane({engine::Vector3(3.5f, 0, 0), engine::Vector3(3.5f, 0, 300)});
+    const int downInner = b.AddLane({engine::Vector3(36.5f, 0, 300), engine::Vector3(36.5f, 0, 0)});
+    const int downOuter = b.AddLane({engine::Vector3(40, 0, 300), engine::Vector3(40, 0, 0)});
+    b.Link(upOuter, false, upInner);
+    b.Link(upInner, true, upOuter);
+    b.Link(downOuter, true, downInner);
+    b.Link(downInner, false, downOuter);
+    b.Connect(upOuter, downOuter, engine::TSConnectorDirection::Right);
+    b.Connect(upInner, downInner, engine::TSConnectorDirection::Right);
+    b.Connect(downOuter, upOuter, engine::TSConnectorDirection::Right);
+    b.Connect(downInner, upInner, engine::TSConnectorDirection::Right);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    std::vector<OtherBodyCounter*> counters;
+    std::vector<engine::GameObject*> cars;
+    const int lanes[] = {upOuter, upInner, downInner, downOuter};
+    for (int i = 0; i < 16; ++i) {
+        engine::GameObject* car = PlaceCar(*m, lanes[i % 4], 3 + (i / 4) * 16);
+        car->GetComponent<engine::TSSimpleCar>()->maxSpeed = i % 3 == 0 ? 4.0f : 12.0f + static_cast<float>(i % 5);
+        car->GetComponent<engine::TSTrafficAI>()->changeLaneAfterBlocked = 1.5f;
+        engine::GameObject* sensor = engine::GameObject::Create("Sensor", &car->transform());
+        auto* box = sensor->AddComponent<engine::BoxCollider>();
+        box->SetSize(engine::Vector3(1.8f, 1.4f, 4.4f));
+        box->SetIsTrigger(true);
+        counters.push_back(car->AddComponent<OtherBodyCounter>());
+        cars.push_back(car);
+    }
+    int changes = 0;
+    std::vector<float> lastChange(cars.size(), -1000.0f);
+    for (int frame = 0; frame < 200 * 50; ++frame) {
+        engine_.Frame(0.02f);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const float t = cars[i]->GetComponent<engine::TSNavigation>()->laneChangeTime;
+            if (t != lastChange[i]) {
+                lastChange[i] = t;
+                ++changes;
+            }
+        }
+    }
+    int contacts = 0;
+    for (OtherBodyCounter* c : counters) contacts += c->contacts;
+    EXPECT_EQ(contacts, 0);
+    EXPECT_GT(changes, 10) << "fast cars changed lanes to pass slow ones";
+    for (engine::GameObject* car : cars) {
+        const engine::Vector3 p = car->transform().position();
+        const bool onRoad = (p.x > -1.0f && p.x < 41.0f) && p.z > -25.0f && p.z < 325.0f;
+        EXPECT_TRUE(onRoad) << p.x << ", " << p.z;
+    }
+}
+
+}  // namespace
+}  // namespace busgame::test
