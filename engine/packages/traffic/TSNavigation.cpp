@@ -300,8 +300,7 @@ std::optional<Vector3> TSNavigation::CurrentPointPosition() const {
 bool TSNavigation::ChangeLane(bool left, bool overtake) {
     TSMainManager* m = manager.get();
     if (!m) return false;
-    for (const TSPointRef& ref : laneChangePoints) TSReservation::Release(*m, ref, ID());
-    laneChangePoints.clear();
+    ReleaseLaneChangePoints();
     const TSLane* lane = m->Lane(currentLane);
     if (changingLane || currentConnector >= 0 || !lane || currentPoint < 0) return false;
     const int link = left ? lane->laneLinkLeft : lane->laneLinkRight;
@@ -333,25 +332,42 @@ bool TSNavigation::ChangeLane(bool left, bool overtake) {
         if (j > par) room += target->points[static_cast<std::size_t>(j - 1)].distanceToNextPoint;
         if (j >= par + 2 && room >= carDepth + 3.0f) break;
     }
-    // Room found: the old lane's points are left behind, the target lane's become the road ahead.
-    for (TSReservedPoint& e : reservedPoints) e.onPath = false;
-    for (std::size_t i = 0; i < laneChangePoints.size(); ++i) {
-        reservedPoints.push_back({laneChangePoints[i], std::move(extras[i]), true});
-    }
-    frontier_ = laneChangePoints.back();
+    std::vector<TSReservedPoint> taken;
+    for (std::size_t i = 0; i < laneChangePoints.size(); ++i) taken.push_back({laneChangePoints[i], std::move(extras[i]), true});
     laneChangePoints.clear();
+    AdoptLane(link, std::move(taken), std::min(par + 1, static_cast<int>(target->points.size()) - 1), overtake, left);
+    return true;
+}
+
+void TSNavigation::ReleaseLaneChangePoints() {
+    if (TSMainManager* m = manager.get()) {
+        for (const TSPointRef& ref : laneChangePoints) TSReservation::Release(*m, ref, ID());
+    }
+    laneChangePoints.clear();
+}
+
+void TSNavigation::AdoptLane(int lane, std::vector<TSReservedPoint> taken, int steerPoint, bool overtake, bool left) {
+    TSMainManager* m = manager.get();
+    const TSLane* target = m ? m->Lane(lane) : nullptr;
+    if (!target || taken.empty()) return;
+    // The old lane's points are left behind (freed as the car leaves them); the new ones are the road ahead.
+    for (TSReservedPoint& e : reservedPoints) e.onPath = false;
+    for (TSReservedPoint& e : taken) {
+        e.onPath = true;
+        reservedPoints.push_back(std::move(e));
+    }
+    frontier_ = reservedPoints.back().ref;
     exits_.clear();
     frontierExit_ = 0;
-    currentLane = link;
+    currentLane = lane;
     currentConnector = -1;
-    currentPoint = std::min(par + 1, static_cast<int>(target->points.size()) - 1);
+    currentPoint = std::clamp(steerPoint, 0, static_cast<int>(target->points.size()) - 1);
     changeTargetPoint_ = currentPoint;
     currentMaxSpeed = target->maxSpeed;
     changingLane = true;
     overtaking = overtake;
     overtakingLeft = left;
     laneChangeTime = Time::time();
-    return true;
 }
 
 void TSNavigation::Release() {

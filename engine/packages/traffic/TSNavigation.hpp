@@ -83,6 +83,13 @@ public:
     std::optional<Vector3> CurrentPointPosition() const;
     /// Moves to the parallel lane on one side when there is room there; `overtake` marks it as overtaking.
     bool ChangeLane(bool left, bool overtake);
+    /// Frees the points a lane change was checking and empties that queue.
+    void ReleaseLaneChangePoints();
+    /// Finishes a lane change onto `lane`: `taken` (points of that lane the car already holds, in driving
+    /// order) becomes the road ahead, the points held so far are left to be freed as the car leaves them,
+    /// the car steers first at point `steerPoint` and is marked as changing lane (and overtaking on `left`
+    /// when `overtake`). Nothing happens without points.
+    void AdoptLane(int lane, std::vector<TSReservedPoint> taken, int steerPoint, bool overtake, bool left);
     /// Frees every point the car holds or was checking, and forgets its place.
     void Release();
     int GetLeftLane() const;
