@@ -9,6 +9,7 @@
 #include "engine/packages/traffic/TSNavigation.hpp"
 #include "engine/packages/traffic/TSSimpleCar.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Physics.hpp"
 
 namespace engine {
@@ -17,6 +18,8 @@ Event<GameObject*>& TSTrafficSpawner::TrafficSpawnerInitialized() {
     static Event<GameObject*> event;
     return event;
 }
+
+int TSTrafficSpawner::DefaultObstacleMask() { return LayerMask::GetMask("Player", "Traffic AI"); }
 
 int TSTrafficSpawner::PickEntry() const {
     int total = 0;
@@ -70,8 +73,14 @@ bool TSTrafficSpawner::TrySpawn(GameObject& car) {
     const Vector3 at = l.points[static_cast<std::size_t>(point)].point;
     const float d = Vector3::Distance(at, transform().position());
     if (d < spawnMinDistance || d > spawnMaxDistance) return false;
-    for (Collider* c : Physics::OverlapSphere(at, nav->carDepth * 0.5f + 1.0f, obstacleMask, QueryTriggerInteraction::Ignore)) {
-        if (!c->transform().IsChildOf(car.transform())) return false;
+    // The body's footprint with half a metre around it, as three spheres along the lane.
+    const Vector3 along = (l.points[static_cast<std::size_t>(point + 1)].point - at).normalized();
+    const float reach = std::max(0.0f, nav->carDepth * 0.5f - nav->carWidth * 0.5f) + 0.5f;
+    for (const float s : {-reach, 0.0f, reach}) {
+        for (Collider* c : Physics::OverlapSphere(at + along * s + Vector3(0, 0.5f, 0), nav->carWidth * 0.5f + 0.5f,
+                                                  obstacleMask, QueryTriggerInteraction::Ignore)) {
+            if (!c->transform().IsChildOf(car.transform())) return false;
+        }
     }
     if (!nav->Place(*network, lane, point)) return false;
     car.SetActive(true);

@@ -36,8 +36,11 @@ public:
     float spawnMaxDistance = 160.0f;
     float despawnDistance = 220.0f;
     int spawnTriesPerFrame = 6;
-    /// Layers whose colliders near a spawn point keep a car from being placed there.
-    int obstacleMask = ~0;
+    /// Layers whose colliders near a spawn point keep a car from being placed there (the road itself is
+    /// not one of them): by default "Player" and "Traffic AI".
+    int obstacleMask = DefaultObstacleMask();
+
+    static int DefaultObstacleMask();
 
     /// Raised with the container when a spawner that has one starts.
     static Event<GameObject*>& TrafficSpawnerInitialized();

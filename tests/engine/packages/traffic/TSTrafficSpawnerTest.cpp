@@ -39,6 +39,10 @@ protected:
         const int south = b.AddLane(Straight(4, 400, -400));
         b.Link(north, false, south);
         manager = MakeManager(b.Build());
+        // The road surface under the lanes.
+        engine::GameObject* ground = engine::GameObject::Create("Ground");
+        ground->transform().SetPosition(engine::Vector3(0, -0.5f, 0));
+        ground->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(100, 1, 900));
         engine::GameObject* object = engine::GameObject::Create("Spawner");
         spawner = object->AddComponent<engine::TSTrafficSpawner>();
         spawner->manager = manager;
@@ -101,6 +105,20 @@ TEST_F(TSTrafficSpawnerTest, KeepsTheWantedNumberOfCarsOnTheRoadAndReEnablesPool
     int reused = 0;
     for (const auto& ref : spawner->pool()) reused += ref->GetComponent<EnableCounter>()->enables >= 2 ? 1 : 0;
     EXPECT_GE(reused, 4) << "cars taken off the road come back through their enable";
+}
+
+TEST_F(TSTrafficSpawnerTest, NoCarIsPlacedOnThePlayer) {
+    // The player's bus covers the whole northbound lane; the spawner puts every car on the other one.
+    engine::GameObject* bus = engine::GameObject::Create("Bus");
+    bus->SetLayer(engine::LayerMask::NameToLayer("Player"));
+    bus->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(2.5f, 3, 800));
+    bus->transform().SetPosition(engine::Vector3(0, 1.5f, 0));
+    spawner->totalCars = 8;
+    spawner->amount = 8;
+    spawner->InitializeSpawner();
+    Run(2.0f);
+    EXPECT_EQ(spawner->ActiveCount(), 8);
+    for (const auto& ref : spawner->pool()) EXPECT_EQ(ref->GetComponent<engine::TSNavigation>()->currentLane, 1);
 }
 
 TEST_F(TSTrafficSpawnerTest, EachKindTakesItsFrequencyShareOfThePool) {
