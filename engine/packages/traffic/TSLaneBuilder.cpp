@@ -68,6 +68,7 @@ int TSLaneBuilder::AddLane(const std::vector<Vector3>& polyline, float maxSpeed,
 int TSLaneBuilder::Connect(int from, int to, TSConnectorDirection direction) {
     TSLane& a = lanes_.at(static_cast<std::size_t>(from));
     const TSLane& b = lanes_.at(static_cast<std::size_t>(to));
+    if (a.points.empty() || b.points.empty()) return -1;
     TSLaneConnector c;
     c.previousLane = from;
     c.nextLane = to;
@@ -113,7 +114,14 @@ void TSLaneBuilder::SetRoadBlock(int lane, int point, bool blocked) {
 TSLaneData TSLaneBuilder::Build() const {
     TSLaneData data;
     data.lanes = lanes_;
-    auto& lanes = data.lanes;
+    LinkNeighbours(data.lanes);
+    LimitBends(data.lanes);
+    LinkParallels(data.lanes);
+    FindCrossings(data.lanes);
+    return data;
+}
+
+void TSLaneBuilder::LinkNeighbours(std::vector<TSLane>& lanes) {
     const int laneCount = static_cast<int>(lanes.size());
     auto at = [&](const TSPointRef& r) -> TSPoints& {
         TSLane& l = lanes[static_cast<std::size_t>(r.lane)];
@@ -134,6 +142,7 @@ TSLaneData TSLaneBuilder::Build() const {
         for (int ci = 0; ci < static_cast<int>(lane.connectors.size()); ++ci) {
             TSLaneConnector& c = lane.connectors[static_cast<std::size_t>(ci)];
             const TSLane& next = lanes[static_cast<std::size_t>(c.nextLane)];
+            if (next.points.empty()) continue;
             const int m = static_cast<int>(c.points.size());
             const TSPointRef nextStart{c.nextLane, -1, 0};
             if (m == 0) {
@@ -152,6 +161,9 @@ TSLaneData TSLaneBuilder::Build() const {
             at(nextStart).nearbyPoints.push_back({li, ci, m - 1});
         }
     }
+}
+
+void TSLaneBuilder::LimitBends(std::vector<TSLane>& lanes) const {
     // Speed limits in bends: the sideways acceleration stays within curveAcceleration_.
     auto limitBends = [this](std::vector<TSPoints>& pts, const Vector3* before, const Vector3* after) {
         const int n = static_cast<int>(pts.size());
@@ -176,6 +188,10 @@ TSLaneData TSLaneBuilder::Build() const {
             limitBends(c.points, &lane.points.back().point, next.points.empty() ? nullptr : &next.points.front().point);
         }
     }
+}
+
+void TSLaneBuilder::LinkParallels(std::vector<TSLane>& lanes) const {
+    const int laneCount = static_cast<int>(lanes.size());
     // Parallel indices: the nearest point of the linked lane, when it lies within two lane spacings.
     const float reach2 = (resolution_ * 2.0f + 6.0f) * (resolution_ * 2.0f + 6.0f);
     for (int li = 0; li < laneCount; ++li) {
@@ -199,6 +215,10 @@ TSLaneData TSLaneBuilder::Build() const {
             }
         }
     }
+}
+
+void TSLaneBuilder::FindCrossings(std::vector<TSLane>& lanes) const {
+    const int laneCount = static_cast<int>(lanes.size());
     // Crossing and merging points: connector points near points of other connectors or of other lanes.
     const float conflict2 = conflictDistance_ * conflictDistance_;
     for (int li = 0; li < laneCount; ++li) {
@@ -227,7 +247,6 @@ TSLaneData TSLaneBuilder::Build() const {
             }
         }
     }
-    return data;
 }
 
 }  // namespace engine

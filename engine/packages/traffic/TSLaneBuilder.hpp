@@ -19,7 +19,7 @@ public:
     /// `maxSpeed` is in m/s; `vehicleMask` admits vehicle kinds by bit (-1: all).
     int AddLane(const std::vector<Vector3>& polyline, float maxSpeed = 14.0f, int vehicleMask = -1);
     /// A connector from the end of `from` to the start of `to`, curved along both lanes' directions; returns
-    /// its index among the connectors of `from`.
+    /// its index among the connectors of `from`, or -1 when either lane has no points.
     int Connect(int from, int to, TSConnectorDirection direction = TSConnectorDirection::Straight);
     /// Makes `other` the parallel lane on the given side of `lane` (one way; call again for the reverse).
     void Link(int lane, bool left, int other);
@@ -33,6 +33,12 @@ public:
     TSLaneData Build() const;
 
 private:
+    /// Distances to the next point, neighbour lists and end points.
+    static void LinkNeighbours(std::vector<TSLane>& lanes);
+    void LimitBends(std::vector<TSLane>& lanes) const;
+    void LinkParallels(std::vector<TSLane>& lanes) const;
+    void FindCrossings(std::vector<TSLane>& lanes) const;
+
     float resolution_;
     float connectorResolution_;
     float conflictDistance_ = 2.5f;

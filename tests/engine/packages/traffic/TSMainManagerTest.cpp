@@ -92,6 +92,10 @@ TEST_F(TSMainManagerTest, TheBuilderSpacesPointsAndLinksLanesConnectorsAndParall
     EXPECT_TRUE(Lists(data.lanes[static_cast<std::size_t>(after)].points[0].nearbyPoints,
                       {a, c, static_cast<int>(con.points.size()) - 1}));
 
+    // A bend is limited to a speed that keeps the sideways acceleration within 3 m/s²; a straight is not.
+    EXPECT_FLOAT_EQ(lane.points[5].maxSpeedLimit, 1000.0f);
+    for (const engine::TSPoints& p : con.points) EXPECT_LT(p.maxSpeedLimit, 12.0f);
+
     // The parallel point is the one beside it; no link, no index.
     EXPECT_EQ(lane.points[5].leftParalelLaneIndex, 5);
     EXPECT_EQ(lane.points[5].rightParalelLaneIndex, -1);

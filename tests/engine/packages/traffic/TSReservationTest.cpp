@@ -44,11 +44,15 @@ TEST_F(TSReservationTest, TakesOnlyFreeOrOwnPointsAndNeverALightHeldConnector) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         manager->ClearReservations();
-        if (engine::TSPoints* p = manager->Point(c.ref)) p->reservationID = c.holder;
+        if (engine::TSPoints* p = manager->Point(c.ref)) {
+            p->reservationID = c.holder;
+        }
         manager->Connector(0, 0)->connectorReservedByTrafficLight = c.lightOnConnector;
         EXPECT_EQ(TSReservation::Check(*manager, c.ref, me), c.expected);
         EXPECT_EQ(TSReservation::Take(*manager, c.ref, me, nullptr), c.expected);
-        if (engine::TSPoints* p = manager->Point(c.ref)) EXPECT_EQ(p->reservationID, c.holderAfter);
+        if (engine::TSPoints* p = manager->Point(c.ref)) {
+            EXPECT_EQ(p->reservationID, c.holderAfter);
+        }
     }
 }
 
