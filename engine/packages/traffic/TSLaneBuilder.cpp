@@ -93,7 +93,7 @@ int TSLaneBuilder::Connect(int from, int to, TSConnectorDirection direction) {
         point.point = Bezier(p0, p1, p2, p3, static_cast<float>(i) / static_cast<float>(count));
         c.points.push_back(point);
     }
-    c.conectorB = p3;
+    c.endPointB = p3;
     a.connectors.push_back(std::move(c));
     return static_cast<int>(a.connectors.size()) - 1;
 }
@@ -131,7 +131,7 @@ void TSLaneBuilder::LinkNeighbours(std::vector<TSLane>& lanes) {
     for (int li = 0; li < laneCount; ++li) {
         TSLane& lane = lanes[static_cast<std::size_t>(li)];
         if (lane.points.empty()) continue;
-        lane.conectorB = lane.points.back().point;
+        lane.endPointB = lane.points.back().point;
         const int n = static_cast<int>(lane.points.size());
         for (int i = 0; i < n; ++i) {
             TSPoints& p = lane.points[static_cast<std::size_t>(i)];

@@ -58,7 +58,7 @@ struct TSLaneConnector {
     bool forcedStop = false;
     bool connectorReservedByTrafficLight = false;
     float remainingGreenLightTime = -1.0f;
-    Vector3 conectorB = Vector3::zero();
+    Vector3 endPointB = Vector3::zero();
 };
 
 /// A lane: points in driving order, its connectors to following lanes, links to parallel lanes.
@@ -72,7 +72,7 @@ struct TSLane {
     /// Metres per second.
     float maxSpeed = 14.0f;
     Ref<Behaviour> trafficLight;
-    Vector3 conectorB = Vector3::zero();
+    Vector3 endPointB = Vector3::zero();
 
     bool Admits(int kind) const { return kind < 0 || kind >= 32 || (static_cast<unsigned>(vehicleType) >> kind & 1u) != 0; }
 };

@@ -111,12 +111,6 @@ TEST_F(TSSimpleCarTest, AFastCarBehindASlowOneOnALoopNeverTouchesIt) {
     EXPECT_GT(counter->contacts, 0);
 }
 
-}  // namespace
-}  // namespace busgame::test
-
-namespace busgame::test {
-namespace {
-
 /// Counts contacts with the bodies of other cars.
 class OtherBodyCounter : public engine::Behaviour, public engine::PhysicsCallbacks {
 public:
@@ -165,12 +159,6 @@ TEST_F(TSSimpleCarTest, CarsThroughASplitAndAMergeNeverTouchOverALongRun) {
     EXPECT_EQ(contacts, 0);
     for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_GE(merges[i], 3) << "car " << i << " kept going round";
 }
-
-}  // namespace
-}  // namespace busgame::test
-
-namespace busgame::test {
-namespace {
 
 TEST_F(TSSimpleCarTest, MixedSpeedsOnATwoLaneLoopWithLaneChangesNeverTouch) {
     // Two lanes each way joined into a loop; the inner and the outer lane are linked as parallels.

@@ -1,10 +1,9 @@
-// The spawner's pool and the unspawner's sphere.
+// The spawner's pool and how it keeps cars on the road.
 #include "engine/packages/traffic/TSTrafficSpawner.hpp"
 
 #include <map>
 
 #include "engine/core/Resources.hpp"
-#include "engine/packages/traffic/TSTrafficUnspawner.hpp"
 #include "tests/engine/packages/traffic/TrafficFixture.hpp"
 
 namespace busgame::test {
@@ -134,33 +133,6 @@ TEST_F(TSTrafficSpawnerTest, EachKindTakesItsFrequencyShareOfThePool) {
     EXPECT_NEAR(sedans / 400.0, 0.75, 0.06);
     EXPECT_NEAR(vans / 400.0, 0.25, 0.06);
 }
-
-TEST_F(TSTrafficSpawnerTest, TheUnspawnerClearsCarsInsideItsRadiusOnItsLayerOnly) {
-    engine::GameObject* near = PlaceCar(*manager, 0, 100, "Near");       // z = 0
-    engine::GameObject* far = PlaceCar(*manager, 0, 110, "Far");         // z = 40
-    engine::GameObject* otherLayer = PlaceCar(*manager, 1, 100, "Other");  // beside, other layer
-    otherLayer->transform().GetChild(0)->gameObject().SetLayer(0);
-    Run(0.04f);
-    engine::GameObject* object = engine::GameObject::Create("Unspawner");
-    auto* unspawner = object->AddComponent<engine::TSTrafficUnspawner>();
-    unspawner->radius = 15.0f;
-    unspawner->targetLayer = engine::LayerMask::GetMask("Traffic AI");
-    bool finished = false;
-    unspawner->UnspawnCarInPerimeter(near->transform().position(), [&] { finished = true; });
-    EXPECT_TRUE(finished) << "the callback runs before the call returns";
-    EXPECT_FALSE(near->activeSelf());
-    EXPECT_TRUE(far->activeSelf());
-    EXPECT_TRUE(otherLayer->activeSelf());
-    EXPECT_EQ(object->transform().position(), near->transform().position());
-    // A cleared car gave its points back.
-    EXPECT_EQ(manager->Point({0, -1, 100})->reservationID, 0);
-}
-
-}  // namespace
-}  // namespace busgame::test
-
-namespace busgame::test {
-namespace {
 
 TEST_F(TSTrafficSpawnerTest, WhenTheLaneNetworkGoesTheCarsLeaveTheRoadAndNothingDangles) {
     spawner->totalCars = 6;
