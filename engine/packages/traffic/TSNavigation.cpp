@@ -228,6 +228,7 @@ void TSNavigation::FreeBehind(Vector3 centre, Vector3 forward) {
 
 void TSNavigation::Step(Vector3 centre, Vector3 forward, float speed) {
     if (!placed()) return;
+    if (overtaking && Vector3::Distance(centre, overtakeStart_) > overtakeLength) overtaking = false;
     Advance(centre, forward);
     FreeBehind(centre, forward);
     TakeAhead(centre, speed);
@@ -249,11 +250,11 @@ float TSNavigation::StopDistance(Vector3 centre) const {
     return d - carDepth * 0.5f;
 }
 
-float TSNavigation::SpeedLimitAhead(Vector3 centre, float deceleration) const {
+float TSNavigation::SpeedLimitAhead(Vector3 centre, float deceleration, bool withLaneSpeed) const {
     TSMainManager* m = manager.get();
     const int start = IndexOf({currentLane, currentConnector, currentPoint});
-    if (!m || start < 0) return currentMaxSpeed;
-    float limit = currentMaxSpeed;
+    float limit = withLaneSpeed ? currentMaxSpeed : 1000.0f;
+    if (!m || start < 0) return limit;
     float d = 0.0f;
     Vector3 prev = centre;
     for (std::size_t i = static_cast<std::size_t>(start); i < reservedPoints.size(); ++i) {
@@ -367,6 +368,7 @@ void TSNavigation::AdoptLane(int lane, std::vector<TSReservedPoint> taken, int s
     changingLane = true;
     overtaking = overtake;
     overtakingLeft = left;
+    overtakeStart_ = transform().position();
     laneChangeTime = Time::time();
 }
 

@@ -55,6 +55,8 @@ public:
     float offset = 0.0f;
     bool overtaking = false;
     bool overtakingLeft = false;
+    /// An overtaking lane change counts as overtaking for this far (m), or until the next connector.
+    float overtakeLength = 60.0f;
     bool changingLane = false;
     /// Speed wanted on the current lane (m/s); set from the lane when the car enters it.
     float currentMaxSpeed = 14.0f;
@@ -75,8 +77,8 @@ public:
     /// Distance from the car's front to the end of the road it holds ahead (m).
     float StopDistance(Vector3 centre) const;
     /// The highest speed from which the car can still slow to every point limit on the held road ahead,
-    /// braking at `deceleration` (m/s).
-    float SpeedLimitAhead(Vector3 centre, float deceleration) const;
+    /// braking at `deceleration` (m/s); without `withLaneSpeed` only the points' own limits count.
+    float SpeedLimitAhead(Vector3 centre, float deceleration, bool withLaneSpeed = true) const;
     /// The point to steer at, `lead` metres ahead of the centre along the held road, with the offset.
     Vector3 SteerTarget(Vector3 centre, float lead) const;
     /// The position of the current point, or the centre when there is none.
@@ -119,6 +121,7 @@ private:
     std::optional<TSPointRef> frontier_;
     std::size_t frontierExit_ = 0;
     int changeTargetPoint_ = -1;
+    Vector3 overtakeStart_ = Vector3::zero();
 };
 
 }  // namespace engine

@@ -44,8 +44,8 @@ void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt, 
     }
     const float room = MaxTravel(centre);
     float target = std::sqrt(2.0f * planDeceleration * room);
-    if (!speedLimitLifted) target = std::min(target, nav->currentMaxSpeed);
-    if (!speedLimitLifted) target = std::min(target, nav->SpeedLimitAhead(centre, planDeceleration));
+    // A forced throttle lifts the lane's speed, never the bends' limits.
+    target = std::min(target, nav->SpeedLimitAhead(centre, planDeceleration, !speedLimitLifted));
     throttle = Mathf::Clamp01((target - speed) * 0.5f);
     brake_ = speed > target + 0.2f ? Mathf::Clamp((speed - target) * 0.5f, 0.2f, 1.0f) : 0.0f;
     if (room < 0.05f && speed < 0.5f) brake_ = 1.0f;

@@ -48,7 +48,7 @@ public:
     virtual void ChangeLane(bool left);
 
     /// Decides this step's throttle, brake and steering. With `speedLimitLifted` (a forced throttle) it brakes
-    /// only for the end of the held road, not for the lane's speed.
+    /// only for the end of the held road and for bends, not for the lane's speed.
     void Think(Vector3 centre, Vector3 forward, float speed, float dt, bool speedLimitLifted = false);
     /// The farthest the car may move this step (m): the held road ahead less the stop margin.
     float MaxTravel(Vector3 centre) const;

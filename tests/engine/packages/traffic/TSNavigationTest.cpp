@@ -140,7 +140,10 @@ TEST_F(LaneChangeTest, ACarBlockedByACarChangesToTheFreeParallelLaneAndPassesIt)
     EXPECT_TRUE(ai->lastLaneChangeAccepted);
     EXPECT_TRUE(Nav(car)->overtaking);
     EXPECT_TRUE(Nav(car)->laneChangePoints.empty()) << "the checked points became the reserved road";
-    EXPECT_TRUE(RunUntil(30.0f, [&] { return Z(car) > 120.0f; }));
+    const engine::Vector3 changedAt = car->transform().position();
+    ASSERT_TRUE(RunUntil(30.0f, [&] { return !Nav(car)->overtaking; }));
+    EXPECT_NEAR(engine::Vector3::Distance(car->transform().position(), changedAt), Nav(car)->overtakeLength, 1.0f);
+    EXPECT_GT(Z(car), Z(blocker) + 5.0f) << "it passed the parked car";
     EXPECT_NEAR(car->transform().position().x, -3.5f, 0.5f);
 }
 
