@@ -160,7 +160,38 @@ TEST_F(TSSimpleCarTest, CarsThroughASplitAndAMergeNeverTouchOverALongRun) {
     for (std::size_t i = 0; i < cars.size(); ++i) EXPECT_GE(merges[i], 3) << "car " << i << " kept going round";
 }
 
-TEST_F(TSSimpleCarTest, MixedSpeedsOnATwoLaneLoopWithLaneChangesNeverTouch) {
+/// While its navigation overtakes, the car's throttle is forced with every limit lifted, as game code does.
+class OvertakeBooster : public engine::Behaviour {
+public:
+    void Update() override {
+        auto* simple = gameObject().GetComponent<engine::TSSimpleCar>();
+        const bool boost = gameObject().GetComponent<engine::TSNavigation>()->overtaking;
+        if (boost) {
+            if (!simple->useForcedThrottle) saved = {simple->maxAcceleration, simple->maxSpeed};
+            simple->useForcedThrottle = true;
+            simple->forcedThrottle = simple->maxAcceleration = simple->maxSpeed = 10000.0f;
+        } else if (simple->useForcedThrottle) {
+            simple->useForcedThrottle = false;
+            simple->maxAcceleration = saved.first;
+            simple->maxSpeed = saved.second;
+        }
+    }
+    std::pair<float, float> saved;
+};
+
+struct LoopRun {
+    int contacts = 0;
+    int laneChanges = 0;
+    int offRoad = 0;
+};
+
+class TwoLaneLoopTest : public TSSimpleCarTest {
+protected:
+    LoopRun RunTwoLaneLoop(bool boostWhileOvertaking);
+};
+
+/// Two lanes each way joined into a loop; 16 cars of mixed speeds for 200 s.
+LoopRun TwoLaneLoopTest::RunTwoLaneLoop(bool boostWhileOvertaking) {
     // Two lanes each way joined into a loop; the inner and the outer lane are linked as parallels.
     engine::TSLaneBuilder b;
     const int upOuter = b.AddLane({engine::Vector3(0, 0, 0), engine::Vector3(0, 0, 300)});
@@ -181,6 +212,7 @@ TEST_F(TSSimpleCarTest, MixedSpeedsOnATwoLaneLoopWithLaneChangesNeverTouch) {
     const int lanes[] = {upOuter, upInner, downInner, downOuter};
     for (int i = 0; i < 16; ++i) {
         engine::GameObject* car = PlaceCar(*m, lanes[i % 4], 3 + (i / 4) * 16);
+        if (boostWhileOvertaking) car->AddComponent<OvertakeBooster>();
         car->GetComponent<engine::TSSimpleCar>()->maxSpeed = i % 3 == 0 ? 4.0f : 12.0f + static_cast<float>(i % 5);
         car->GetComponent<engine::TSTrafficAI>()->changeLaneAfterBlocked = 1.5f;
         engine::GameObject* sensor = engine::GameObject::Create("Sensor", &car->transform());
@@ -202,15 +234,28 @@ TEST_F(TSSimpleCarTest, MixedSpeedsOnATwoLaneLoopWithLaneChangesNeverTouch) {
             }
         }
     }
-    int contacts = 0;
-    for (OtherBodyCounter* c : counters) contacts += c->contacts;
-    EXPECT_EQ(contacts, 0);
-    EXPECT_GT(changes, 10) << "fast cars changed lanes to pass slow ones";
+    LoopRun run;
+    for (OtherBodyCounter* c : counters) run.contacts += c->contacts;
+    run.laneChanges = changes;
     for (engine::GameObject* car : cars) {
         const engine::Vector3 p = car->transform().position();
-        const bool onRoad = (p.x > -1.0f && p.x < 41.0f) && p.z > -25.0f && p.z < 325.0f;
-        EXPECT_TRUE(onRoad) << p.x << ", " << p.z;
+        run.offRoad += (p.x > -1.0f && p.x < 41.0f) && p.z > -25.0f && p.z < 325.0f ? 0 : 1;
     }
+    return run;
+}
+
+TEST_F(TwoLaneLoopTest, MixedSpeedsWithLaneChangesNeverTouch) {
+    const LoopRun run = RunTwoLaneLoop(false);
+    EXPECT_EQ(run.contacts, 0);
+    EXPECT_GT(run.laneChanges, 10) << "fast cars changed lanes to pass slow ones";
+    EXPECT_EQ(run.offRoad, 0);
+}
+
+TEST_F(TwoLaneLoopTest, CarsForcedToFullThrottleWhileOvertakingStillNeverTouch) {
+    const LoopRun run = RunTwoLaneLoop(true);
+    EXPECT_EQ(run.contacts, 0);
+    EXPECT_GT(run.laneChanges, 10);
+    EXPECT_EQ(run.offRoad, 0);
 }
 
 }  // namespace
