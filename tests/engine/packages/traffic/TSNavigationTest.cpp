@@ -1,6 +1,8 @@
 // Cars on the lane network: stopping before held points, following connectors, lane changes.
 #include "engine/packages/traffic/TSNavigation.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Time.hpp"
 #include "engine/packages/traffic/TSReservation.hpp"
 #include "tests/engine/packages/traffic/TrafficFixture.hpp"
@@ -111,6 +113,32 @@ TEST_F(TSNavigationTest, APointALightTakesFromACarStopsItUntilTheLightFreesItAga
     EXPECT_NEAR(car->GetComponent<engine::TSSimpleCar>()->speed, 0.0f, 1e-3f);
     engine::TSReservation::ReleaseByLight(*m, {first, 0, 0});
     EXPECT_TRUE(RunUntil(20.0f, [&] { return Nav(car)->currentLane == second && Z(car) > 90.0f; }));
+}
+
+TEST_F(TSNavigationTest, AForcedStopConnectorIsEnteredOnlyFromAStandstill) {
+    for (const bool forced : {false, true}) {
+        SCOPED_TRACE(forced ? "forced stop" : "no forced stop");
+        engine::TSLaneBuilder b;
+        const int first = b.AddLane(Straight(0, 0, 60));
+        const int second = b.AddLane(Straight(0, 70, 300));
+        const int c = b.Connect(first, second);
+        b.SetForcedStop(first, c, forced);
+        engine::TSMainManager* m = MakeManager(b.Build());
+        engine::GameObject* car = PlaceCar(*m, first, 1);
+        float slowest = 1000.0f;
+        ASSERT_TRUE(RunUntil(40.0f, [&] {
+            if (!Nav(car)->onConnector() && Nav(car)->currentLane == first && Z(car) + 2.25f > 55.0f) {
+                slowest = std::min(slowest, car->GetComponent<engine::TSSimpleCar>()->speed);
+            }
+            return Nav(car)->currentLane == second;
+        }));
+        if (forced) {
+            EXPECT_LT(slowest, 0.3f);
+        } else {
+            EXPECT_GT(slowest, 5.0f);
+        }
+        car->SetActive(false);
+    }
 }
 
 /// Two parallel lanes; a parked holder blocks the right one at z = 80.
