@@ -179,17 +179,21 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
                 return;
             }
         }
+        // A connector is entered whole or not at all, so that two cars never wait on each other inside a
+        // junction with half of it each.
+        if (next->connector >= 0 && next->pointIndex == 0) {
+            const TSReservation::Result r = TakeConnector(*m, *next, ai, ahead);
+            if (!TSReservation::Succeeded(r)) {
+                block = BlockOf(*m, *next, r);
+                return;
+            }
+            frontierExit_ = exitIndex;
+            continue;
+        }
         TSReservedPoint entry{*next, {}, true};
         const TSReservation::Result r = TSReservation::Take(*m, *next, ID(), ai, &entry.extras);
         if (!TSReservation::Succeeded(r)) {
-            const TSPoints* p = m->Point(*next);
-            if (r == TSReservation::Result::Missing) {
-                block = Block::DeadEnd;  // a connector into a lane that is not there
-            } else if (r == TSReservation::Result::LightHeldConnector) {
-                block = Block::TrafficLight;
-            } else {
-                block = p && p->carwhoReserved ? Block::HeldByCar : Block::HeldByOther;
-            }
+            block = BlockOf(*m, *next, r);
             return;
         }
         frontierExit_ = exitIndex;
@@ -197,6 +201,32 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
         frontier_ = next;
         reservedPoints.push_back(std::move(entry));
     }
+}
+
+TSNavigation::Block TSNavigation::BlockOf(TSMainManager& m, const TSPointRef& ref, TSReservation::Result r) const {
+    if (r == TSReservation::Result::Missing) return Block::DeadEnd;  // a connector into a lane that is not there
+    if (r == TSReservation::Result::LightHeldConnector) return Block::TrafficLight;
+    const TSPoints* p = m.Point(ref);
+    return p && p->carwhoReserved ? Block::HeldByCar : Block::HeldByOther;
+}
+
+TSReservation::Result TSNavigation::TakeConnector(TSMainManager& m, const TSPointRef& first, TSTrafficAI* ai, float& ahead) {
+    const std::vector<TSPoints>* points = m.PointsOf(first.lane, first.connector);
+    if (!points) return TSReservation::Result::Missing;
+    const int count = static_cast<int>(points->size());
+    for (int i = 0; i < count; ++i) {
+        const TSPointRef ref{first.lane, first.connector, i};
+        const TSReservation::Result r = TSReservation::Check(m, ref, ID());
+        if (!TSReservation::Succeeded(r)) return r;
+    }
+    for (int i = 0; i < count; ++i) {
+        TSReservedPoint entry{{first.lane, first.connector, i}, {}, true};
+        TSReservation::Take(m, entry.ref, ID(), ai, &entry.extras);
+        ahead += Vector3::Distance(PositionOf(*frontier_), PositionOf(entry.ref));
+        frontier_ = entry.ref;
+        reservedPoints.push_back(std::move(entry));
+    }
+    return TSReservation::Result::Taken;
 }
 
 void TSNavigation::ReleaseEntry(const TSReservedPoint& entry) {
@@ -311,6 +341,8 @@ bool TSNavigation::ChangeLane(bool left, bool overtake) {
     const int par = left ? here.leftParalelLaneIndex : here.rightParalelLaneIndex;
     if (par < 0 || par >= static_cast<int>(target->points.size())) return false;
     const Vector3 centre = transform().position();
+    // Pulling out needs road ahead on the own lane: the car moves forward while it moves over.
+    if (StopDistance(centre) < laneChangeRoom) return false;
     int first = par;
     while (first > 0 && Vector3::Distance(target->points[static_cast<std::size_t>(first - 1)].point, centre) <
                             carDepth * 0.5f + releaseMargin + 4.0f) {

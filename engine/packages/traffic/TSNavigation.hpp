@@ -55,6 +55,8 @@ public:
     float offset = 0.0f;
     bool overtaking = false;
     bool overtakingLeft = false;
+    /// Held road needed ahead of the front on the own lane before a lane change may start (m).
+    float laneChangeRoom = 8.0f;
     /// An overtaking lane change counts as overtaking for this far (m), or until the next connector.
     float overtakeLength = 60.0f;
     bool changingLane = false;
@@ -114,6 +116,9 @@ private:
     bool Holds(const TSPointRef& ref) const;
     Vector3 PositionOf(const TSPointRef& ref) const;
     void ReleaseEntry(const TSReservedPoint& entry);
+    Block BlockOf(TSMainManager& m, const TSPointRef& ref, TSReservation::Result r) const;
+    /// Takes every point of the connector that starts at `first`, or none; extends the held road.
+    TSReservation::Result TakeConnector(TSMainManager& m, const TSPointRef& first, TSTrafficAI* ai, float& ahead);
 
     /// Exits chosen for the lane ends ahead, the first one for the current lane (or the next lane while on
     /// a connector).

@@ -42,13 +42,18 @@ void TSTrafficAI::Think(Vector3 centre, Vector3 forward, float speed, float dt, 
         brake_ = 1.0f;
         return;
     }
-    const float room = MaxTravel(centre);
+    // Behind a car, where it could pull out, it stays far enough back to be able to.
+    const bool canPullOut = allowLaneChanges && nav->block == TSNavigation::Block::HeldByCar && !nav->onConnector() &&
+                            (nav->GetLeftLane() >= 0 || nav->GetRightLane() >= 0);
+    const float keepBack = canPullOut ? std::max(0.0f, nav->laneChangeRoom + 0.5f - stopMargin) : 0.0f;
+    const float room = std::max(0.0f, MaxTravel(centre) - keepBack);
     float target = std::sqrt(2.0f * planDeceleration * room);
     // A forced throttle lifts the lane's speed, never the bends' limits.
     target = std::min(target, nav->SpeedLimitAhead(centre, planDeceleration, !speedLimitLifted));
     throttle = Mathf::Clamp01((target - speed) * 0.5f);
     brake_ = speed > target + 0.2f ? Mathf::Clamp((speed - target) * 0.5f, 0.2f, 1.0f) : 0.0f;
     if (room < 0.05f && speed < 0.5f) brake_ = 1.0f;
+    if (room < 0.05f) throttle = 0.0f;
     Vector3 aim = nav->SteerTarget(centre, steerLead + speed * 0.2f) - centre;
     aim.y = 0.0f;
     Vector3 flat = forward;

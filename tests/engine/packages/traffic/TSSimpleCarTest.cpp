@@ -101,7 +101,7 @@ TEST_F(TSSimpleCarTest, AFastCarBehindASlowOneOnALoopNeverTouchesIt) {
     }
     EXPECT_EQ(counter->contacts, 0);
     EXPECT_GT(travelled, 800.0f) << "both cars went round the loop more than once";
-    EXPECT_LT(closest, 10.0f) << "the fast car caught up and queued behind";
+    EXPECT_LT(closest, 12.0f) << "the fast car caught up and queued behind";
     // Bodies are 4.4 m long; the follower keeps the release margin and its stop margin besides.
     EXPECT_GT(closest, 4.4f + 1.4f);
 
@@ -256,6 +256,61 @@ TEST_F(TwoLaneLoopTest, CarsForcedToFullThrottleWhileOvertakingStillNeverTouch) 
     EXPECT_EQ(run.contacts, 0);
     EXPECT_GT(run.laneChanges, 10);
     EXPECT_EQ(run.offRoad, 0);
+}
+
+TEST_F(TSSimpleCarTest, TwoLoopsCrossingAtTwoJunctionsNeverTouch) {
+    using V = engine::Vector3;
+    engine::TSLaneBuilder b;
+    // East-west loop: out along z = 0, back along z = -40; north-south loop: up along x = 0, back along x = -150.
+    const int a1 = b.AddLane({V(-100, 0, 0), V(-8, 0, 0)});
+    const int a2 = b.AddLane({V(8, 0, 0), V(100, 0, 0)});
+    const int r1 = b.AddLane({V(100, 0, -40), V(8, 0, -40)});
+    const int r2 = b.AddLane({V(-8, 0, -40), V(-100, 0, -40)});
+    const int v1 = b.AddLane({V(0, 0, -100), V(0, 0, -48)});
+    const int v2 = b.AddLane({V(0, 0, -32), V(0, 0, -8)});
+    const int v3 = b.AddLane({V(0, 0, 8), V(0, 0, 100)});
+    const int back = b.AddLane({V(-150, 0, 100), V(-150, 0, -100)});
+    const int eastJunction = b.Connect(a1, a2);
+    b.Connect(a2, r1, engine::TSConnectorDirection::Right);
+    const int southJunction = b.Connect(r1, r2);
+    b.Connect(r2, a1, engine::TSConnectorDirection::Right);
+    b.Connect(v1, v2);
+    b.Connect(v2, v3);
+    b.Connect(v3, back, engine::TSConnectorDirection::Left);
+    b.Connect(back, v1, engine::TSConnectorDirection::Left);
+    engine::TSMainManager* m = MakeManager(b.Build());
+    ASSERT_FALSE(m->Connector(a1, eastJunction)->points[2].otherConnectorsPoints.empty());
+    ASSERT_FALSE(m->Connector(r1, southJunction)->points[2].otherConnectorsPoints.empty());
+
+    const int starts[][2] = {{a1, 2}, {a1, 14}, {a2, 5}, {r1, 3}, {r2, 10}, {r1, 16},
+                             {v1, 1}, {v3, 3}, {v3, 15}, {back, 5}, {back, 20}, {back, 35}};
+    std::vector<engine::GameObject*> cars;
+    std::vector<OtherBodyCounter*> counters;
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        engine::GameObject* car = PlaceCar(*m, starts[i][0], starts[i][1]);
+        car->GetComponent<engine::TSSimpleCar>()->maxSpeed = 8.0f + 1.5f * static_cast<float>(i % 5);
+        engine::GameObject* sensor = engine::GameObject::Create("Sensor", &car->transform());
+        auto* box = sensor->AddComponent<engine::BoxCollider>();
+        box->SetSize(engine::Vector3(1.8f, 1.4f, 4.4f));
+        box->SetIsTrigger(true);
+        counters.push_back(car->AddComponent<OtherBodyCounter>());
+        cars.push_back(car);
+    }
+    int junctionPasses = 0;
+    std::vector<bool> inJunction(cars.size(), false);
+    for (int frame = 0; frame < 180 * 50; ++frame) {
+        engine_.Frame(0.02f);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            const engine::Vector3 p = cars[i]->transform().position();
+            const bool inside = std::abs(p.x) < 4.0f && (std::abs(p.z) < 4.0f || std::abs(p.z + 40.0f) < 4.0f);
+            if (inside && !inJunction[i]) ++junctionPasses;
+            inJunction[i] = inside;
+        }
+    }
+    int contacts = 0;
+    for (OtherBodyCounter* c : counters) contacts += c->contacts;
+    EXPECT_EQ(contacts, 0);
+    EXPECT_GT(junctionPasses, 40) << "traffic kept flowing through both junctions";
 }
 
 }  // namespace
