@@ -1,0 +1,121 @@
+// Turns the bus's horn and headlight flash into reactions of the traffic cars around it.
+#include "game/traffic/PlayerSignsController.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/packages/traffic/TSNavigation.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/GameplayEvent.hpp"
+#include "game/traffic/ZORVEKPlayerFinder.hpp"
+#include "game/traffic/ZORVEKTrafficCar.hpp"
+
+namespace {
+bool Contains(const std::vector<ZORVEKTrafficCar*>& list, const ZORVEKTrafficCar* car) {
+    return std::find(list.begin(), list.end(), car) != list.end();
+}
+}  // namespace
+
+void PlayerSignsController::Awake() {
+    playerFinder = engine::Ref<ZORVEKPlayerFinder>(gameObject().GetComponent<ZORVEKPlayerFinder>());
+    EventManager::AddListener<GameplayEvent::PlayTelolet>(this, &PlayerSignsController::OnTelolet);
+    EventManager::AddListener<GameplayEvent::GiveDim>(this, &PlayerSignsController::OnDim);
+}
+
+void PlayerSignsController::OnDestroy() {
+    EventManager::RemoveListener<GameplayEvent::PlayTelolet>(this, &PlayerSignsController::OnTelolet);
+    EventManager::RemoveListener<GameplayEvent::GiveDim>(this, &PlayerSignsController::OnDim);
+}
+
+bool PlayerSignsController::IsOppositeDirection(const engine::Transform& other) const {
+    const float d = std::min(std::abs(engine::Quaternion::Dot(transform().rotation(), other.rotation())), 1.0f);
+    const float angle = d > 0.999999f ? 0.0f : 2.0f * std::acos(d) * 57.29578f;
+    return !(MinRotationTolerance <= angle && angle < MaxRotationTolerance);
+}
+
+void PlayerSignsController::OnTelolet(const GameplayEvent::PlayTelolet& e) {
+    lastKlaxonName = e.playedTelolet != nullptr ? e.playedTelolet->name() : std::string();
+    // A horn within the open second keeps the volumes open a second from now; cars already reacted to
+    // react again only to a later horn.
+    hornOpenUntil_ = engine::Time::time() + klaxonOpenSeconds;
+    hornSeen_.clear();
+    hornBackSeen_.clear();
+    QueryHornVolumes();
+}
+
+void PlayerSignsController::OnDim(const GameplayEvent::GiveDim& e) {
+    isDim = e.IsOn;
+    if (!isDim) detectedCars.clear();
+}
+
+void PlayerSignsController::Update() {
+    if (hornOpenUntil_ > 0.0f) {
+        if (engine::Time::time() > hornOpenUntil_) {
+            hornOpenUntil_ = 0.0f;
+        } else {
+            QueryHornVolumes();
+        }
+    }
+    if (isDim) UpdateDim();
+}
+
+std::vector<ZORVEKTrafficCar*> PlayerSignsController::CarsIn(engine::Vector3 centre, float radius) const {
+    std::vector<ZORVEKTrafficCar*> cars;
+    for (engine::Collider* collider :
+         engine::Physics::OverlapSphere(centre, radius, engine::LayerMask::GetMask("Traffic AI"))) {
+        ZORVEKTrafficCar* car = collider->gameObject().GetComponentInParent<ZORVEKTrafficCar>();
+        if (car != nullptr && !Contains(cars, car)) cars.push_back(car);
+    }
+    return cars;
+}
+
+void PlayerSignsController::QueryHornVolumes() {
+    const engine::Vector3 at = transform().position();
+    for (ZORVEKTrafficCar* car : CarsIn(at + transform().forward() * klaxonAhead, klaxonRadius)) {
+        if (Contains(hornSeen_, car)) continue;
+        hornSeen_.push_back(car);
+        if (engine::Random::value() < KlaxonRespondProbability && !IsOppositeDirection(car->transform())) {
+            car->SetAside(&gameObject());
+            ++asideCount;
+        }
+    }
+    for (ZORVEKTrafficCar* car : CarsIn(at, klaxonLargeRadius)) {
+        if (Contains(hornBackSeen_, car)) continue;
+        hornBackSeen_.push_back(car);
+        if (car->Type != ZORVEKTrafficCar::CarType::BUS || !IsOppositeDirection(car->transform())) continue;
+        if (engine::Random::value() < KlaxonBackProbability) {
+            car->PlayKlaxon(lastKlaxonName, engine::Random::Range(KlaxonDelayMin, KlaxonDelayMax));
+            ++klaxonBackCount;
+        }
+    }
+}
+
+void PlayerSignsController::UpdateDim() {
+    if (playerFinder) currentLane = playerFinder->laneFound;
+    engine::RaycastHit hit;
+    const int mask = ~engine::Physics::IgnoreRaycastLayer & ~engine::LayerMask::GetMask("Player");
+    if (!engine::Physics::SphereCast(transform().position() + engine::Vector3(0, 1, 0), CastRadius, transform().forward(),
+                                     hit, DimDistance, mask)) {
+        return;
+    }
+    engine::Transform* t = hit.transform();
+    if (t == nullptr || !IsOppositeDirection(*t)) return;
+    ZORVEKTrafficCar* car = t->gameObject().GetComponentInParent<ZORVEKTrafficCar>();
+    if (car == nullptr || !IsOppositeDirection(car->transform()) || car->navigation() == nullptr) return;
+    const engine::TSNavigation& nav = *car->navigation();
+    if (nav.currentLane != currentLane && nav.GetLeftLane() != currentLane && nav.GetRightLane() != currentLane) return;
+    for (const auto& seen : detectedCars) {
+        if (seen.get() == car) return;
+    }
+    detectedCars.emplace_back(car);
+    car->SetBeamed(true);
+}

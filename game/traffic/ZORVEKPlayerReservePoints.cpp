@@ -1,0 +1,150 @@
+// Reserves the lane points ahead of the player's bus so that traffic cars keep out of its way.
+#include "game/traffic/ZORVEKPlayerReservePoints.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "game/traffic/ZORVEKPlayerFinder.hpp"
+
+namespace {
+constexpr float kSideRelease = 10.0f;
+}
+
+void ZORVEKPlayerReservePoints::OnEnable() {
+    playerFinder = engine::Ref<ZORVEKPlayerFinder>(gameObject().GetComponent<ZORVEKPlayerFinder>());
+    if (!playerFinder) return;
+    engine::Ref<ZORVEKPlayerReservePoints> self(this);
+    playerFinder->onPointChanged = [self](int lane, int connector, int point) {
+        if (self) self->OnPointChanged(lane, connector, point);
+    };
+}
+
+void ZORVEKPlayerReservePoints::Start() {
+    ID = GetInstanceID();
+    carBody_ = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
+    c = std::abs(engine::Physics::gravity().y) * 0.1f;
+    if (playerFinder) manager = playerFinder->manager;
+    StartRoutine(ReleaseRoutine());
+}
+
+void ZORVEKPlayerReservePoints::FollowFinderManager() {
+    if (!playerFinder || playerFinder->manager == manager) return;
+    // The old network went with its track (or was never ours): its points are not freed here.
+    manager = playerFinder->manager;
+    reservedPlayerPoints.clear();
+    Initialized = false;
+    segDistance = 0.0f;
+}
+
+void ZORVEKPlayerReservePoints::OnPointChanged(int lane, int connector, int point) {
+    FollowFinderManager();
+    if (lane != currentLane || connector != currentConnector) {
+        currentPointReserved = point;
+        segDistance = 0.0f;
+    }
+    currentLane = lane;
+    currentConnector = connector;
+    currentPoint = point;
+    currentTSPoint_ = {lane, connector, point};
+    Initialized = true;
+}
+
+float ZORVEKPlayerReservePoints::GetMaxLockAheadDistance() const {
+    if (useFixedReservationDistance) return fixedReservetaionDistance;
+    return std::max(0.0f, currentSpeedSqr / (2.0f * c) + 15.0f);
+}
+
+engine::TSPoints* ZORVEKPlayerReservePoints::GetPoint(int lane, int point, int connector) const {
+    return manager ? manager->Point({lane, connector, point}) : nullptr;
+}
+
+void ZORVEKPlayerReservePoints::FixedUpdate() {
+    if (carBody_) {
+        const engine::Vector3 local = transform().InverseTransformDirection(carBody_->velocity());
+        carSpeed = local.magnitude();
+        currentSpeedSqr = carSpeed * carSpeed;
+    }
+    maxLockaheadDistance = GetMaxLockAheadDistance();
+    FollowFinderManager();
+    if (Initialized) ReservePoints();
+}
+
+void ZORVEKPlayerReservePoints::ReservePoints() {
+    while (segDistance <= maxLockaheadDistance) {
+        engine::TSPoints* p = GetPoint(currentLane, currentPointReserved, currentConnector);
+        if (p == nullptr) break;
+        if (p->reservationID == 0) {
+            p->reservationID = ID;
+            reservedPlayerPoints.push_back({currentLane, currentConnector, currentPointReserved});
+        } else if (p->reservationID != ID) {
+            break;
+        }
+        if (!MoveToNextPoint()) break;
+    }
+    segDistance = 0.0f;
+    currentPointReserved = currentPoint;
+}
+
+bool ZORVEKPlayerReservePoints::MoveToNextPoint() {
+    const std::vector<engine::TSPoints>* points = manager ? manager->PointsOf(currentLane, currentConnector) : nullptr;
+    if (points == nullptr || currentPointReserved < 0 || currentPointReserved >= static_cast<int>(points->size())) {
+        currentPointReserved = currentPoint;
+        return false;
+    }
+    segDistance += (*points)[static_cast<std::size_t>(currentPointReserved)].distanceToNextPoint;
+    currentPointReserved += 1;
+    if (currentPointReserved < static_cast<int>(points->size()) - 1) return true;
+    if (currentConnector == -1) ReserveAllConnectors(currentLane);
+    currentPointReserved = currentPoint;
+    return false;
+}
+
+void ZORVEKPlayerReservePoints::ReserveAllConnectors(int lane) {
+    const engine::TSLane* record = manager ? manager->Lane(lane) : nullptr;
+    if (record == nullptr) return;
+    for (std::size_t c = 0; c < record->connectors.size(); ++c) ReserveConnectorsPoints(lane, static_cast<int>(c));
+}
+
+void ZORVEKPlayerReservePoints::ReserveConnectorsPoints(int lane, int connector) {
+    std::vector<engine::TSPoints>* points = manager->PointsOf(lane, connector);
+    if (points == nullptr) return;
+    for (std::size_t i = 0; i < points->size(); ++i) {
+        engine::TSPoints& p = (*points)[i];
+        if (p.reservationID == 0) {
+            p.reservationID = ID;
+            reservedPlayerPoints.push_back({lane, connector, static_cast<int>(i)});
+        } else if (p.reservationID != ID) {
+            return;
+        }
+    }
+}
+
+void ZORVEKPlayerReservePoints::ReleaseOne() {
+    FollowFinderManager();
+    if (reservedPlayerPoints.empty()) return;
+    const engine::TSPointRef oldest = reservedPlayerPoints.front();
+    engine::TSPoints* p = manager ? manager->Point(oldest) : nullptr;
+    if (p == nullptr) {
+        reservedPlayerPoints.pop_front();
+        return;
+    }
+    const engine::Vector3 local = transform().InverseTransformPoint(p->point);
+    if ((!(oldest == currentTSPoint_) && local.z < -unReserveDistance) || std::abs(local.x) > kSideRelease) {
+        segDistance -= p->distanceToNextPoint;
+        // Only our own hold is freed: a light may have taken the point over since.
+        if (p->reservationID == ID) p->reservationID = 0;
+        reservedPlayerPoints.pop_front();
+    }
+}
+
+engine::Routine ZORVEKPlayerReservePoints::ReleaseRoutine() {
+    for (;;) {
+        co_await engine::WaitForSeconds(unReservePointTimeInterval);
+        ReleaseOne();
+    }
+}

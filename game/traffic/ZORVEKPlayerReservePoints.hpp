@@ -1,0 +1,68 @@
+// Reserves the lane points ahead of the player's bus so that traffic cars keep out of its way.
+#pragma once
+
+#include <deque>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/packages/traffic/TSLanes.hpp"
+
+namespace engine {
+class Rigidbody;
+class TSMainManager;
+}  // namespace engine
+
+class ZORVEKPlayerFinder;
+
+/// Every physics step walks from the bus's lane point `maxLockaheadDistance` metres ahead, taking free
+/// points under its own id (stopping at a point another id holds); at a lane's end it takes the first
+/// free points of every connector. Every `unReservePointTimeInterval` seconds the oldest point is freed
+/// once it lies more than `unReserveDistance` behind the bus or more than 10 m to its side.
+/// It follows the finder's lane network: when the finder moves to another track's network, the points of
+/// the old one are forgotten (that network went with its track).
+class ZORVEKPlayerReservePoints : public engine::Behaviour {
+public:
+    float unReservePointTimeInterval = 0.5f;
+    bool useFixedReservationDistance = true;
+    float fixedReservetaionDistance = 10.0f;
+    float unReserveDistance = 2.0f;
+
+    engine::Ref<ZORVEKPlayerFinder> playerFinder;
+    float currentSpeedSqr = 0.0f;
+    float c = 0.981f;
+    float maxLockaheadDistance = 0.0f;
+    float carSpeed = 0.0f;
+    float segDistance = 0.0f;
+    bool Initialized = false;
+    std::deque<engine::TSPointRef> reservedPlayerPoints;
+    int currentLane = 0;
+    int currentConnector = -1;
+    int currentPoint = 0;
+    int currentPointReserved = 0;
+    int ID = 0;
+    engine::Ref<engine::TSMainManager> manager;
+
+    int CurrentLane() const { return currentLane; }
+    void OnPointChanged(int lane, int connector, int point);
+    void ReservePoints();
+    float GetMaxLockAheadDistance() const;
+    /// The point of a lane (connector -1) or of one of its connectors, or nullptr.
+    engine::TSPoints* GetPoint(int lane, int point, int connector) const;
+    /// One release check (what the timed sequence runs).
+    void ReleaseOne();
+
+    void OnEnable() override;
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    bool MoveToNextPoint();
+    void ReserveAllConnectors(int lane);
+    void ReserveConnectorsPoints(int lane, int connector);
+    void FollowFinderManager();
+    engine::Routine ReleaseRoutine();
+
+    engine::Ref<engine::Rigidbody> carBody_;
+    engine::TSPointRef currentTSPoint_;
+};
