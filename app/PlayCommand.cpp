@@ -133,7 +133,12 @@ bool PlayCommand::StartCareer() {
         out_ << fmt::format("busgame: career route {} -> {}, {} tracks\n", controller->shortestPath->front(),
                             controller->shortestPath->back(), controller->playerTracks->size());
     }
-    if (!session_.StepUntil([] { return static_cast<bool>(GameController::Instance()->playerBus); },
+    if (!session_.StepUntil(
+            [this] {
+                // The density is set before the first track's traffic starts, as the settings would.
+                TrafficDriveSteps::ApplyDensity(options_.traffic);
+                return static_cast<bool>(GameController::Instance()->playerBus);
+            },
                             kMaxWaitFrames, "the gameplay scene and the bus")) {
         return false;
     }
@@ -207,6 +212,7 @@ bool PlayCommand::Drive() {
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
     }
+    driver.traffic().PrintSummary();
     // A recording goes on for a moment, so that it has the engine's stop in it.
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();

@@ -48,6 +48,8 @@ public:
         std::optional<std::string> to;
         /// --seconds was given: the drive lasts that long instead of running to the destination.
         bool timedDrive = false;
+        /// --traffic none|low|medium|high: the traffic density for this run instead of the setting's.
+        std::optional<std::string> traffic;
     };
 
     PlayCommand(Options options, std::ostream& out);

@@ -116,6 +116,8 @@ int main(int argc, char** argv) {
         playCommand->add_option("--seconds", play.seconds, "Seconds to drive at 1/60 s a frame instead of to the destination")
             ->check(NumberUpTo(kLongestDrive));
     playCommand->add_option("--from", play.from, "City id tapped as the route's source (default: the first city)");
+    playCommand->add_option("--traffic", play.traffic, "Traffic density for this run: none, low, medium or high")
+        ->check(CLI::IsMember({"none", "low", "medium", "high"}));
     playCommand->add_option("--to", play.to, "City id tapped as the destination (default: two legs from the source)");
     playCommand
         ->add_option("--routes", play.routes, "Careers to play one after another, back through the menu (default 1)")

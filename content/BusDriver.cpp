@@ -92,6 +92,7 @@ void BusDriver::Step(float dt) {
         case Phase::Stopped: break;
     }
     if (phase_ == Phase::StartingEngine || phase_ == Phase::Driving) visualSteps_.Step(*machine, dt);
+    traffic_.Step(dt);
     if (time_ >= nextStatus_) {
         nextStatus_ = time_ + 1.0f;
         PrintStatus(*machine);
@@ -158,7 +159,10 @@ void BusDriver::Drive(MachineController& machine) {
         SetPedals(0.0f, 1.0f, 0.0f);
         return;
     }
-    if (speed < wanted - 0.5f) {
+    wanted = std::min(wanted, traffic_.SpeedCap());
+    if (wanted < 0.5f) {
+        SetPedals(0.0f, 1.0f, steer);  // a traffic car stands in the way
+    } else if (speed < wanted - 0.5f) {
         SetPedals(std::clamp((wanted - speed) * 0.3f, 0.2f, 1.0f), 0.0f, steer);
     } else if (speed > wanted + 1.5f) {
         SetPedals(0.0f, std::clamp((speed - wanted) * 0.15f, 0.0f, 0.6f), steer);

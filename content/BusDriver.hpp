@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/DriveSounds.hpp"
+#include "content/TrafficDriveSteps.hpp"
 #include "content/VisualDriveSteps.hpp"
 #include "engine/input/KeyCode.hpp"
 #include "engine/math/Vector.hpp"
@@ -63,6 +64,8 @@ public:
     /// negative time never backs up.
     float backUpAt = 3.0f;
     float backUpMetres = 3.0f;
+    /// The traffic around the bus: its status lines, the horn and flash, collisions and red lights.
+    TrafficDriveSteps& traffic() { return traffic_; }
     /// Metres the bus has backed up, once it has.
     std::optional<float> backedUp() const { return backedUp_; }
 
@@ -102,4 +105,5 @@ private:
     bool gearTappedOnStop_ = false;
     DriveSounds sounds_{keys_, out_};
     VisualDriveSteps visualSteps_{keys_, out_};
+    TrafficDriveSteps traffic_{keys_, out_};
 };

@@ -4,6 +4,7 @@
 #include "content/scenes/MainScene.hpp"
 #include "content/scenes/TrackScenes.hpp"
 #include "content/templates/BusTemplates.hpp"
+#include "content/templates/TrafficTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
 #include "content/templates/PreviewBusTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
@@ -18,6 +19,7 @@ void RegisterAll() {
     TrackScenes::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
+    TrafficTemplates::Register();
     BusViewPoints::Register();
     PreviewBusTemplates::Register();
 }

@@ -2,6 +2,7 @@
 
 #include "content/Content.hpp"
 #include "content/scenes/DriveRoad.hpp"
+#include "content/scenes/TrafficSetup.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
 #include "engine/audio/AudioListener.hpp"
@@ -24,6 +25,7 @@ void GameplayScene::Register() {
 void GameplayScene::Build(engine::Scene&) {
     engine::GameObject* streamer = engine::GameObject::Create("SceneStreamer");
     streamer->SetTag(TagManager::SceneStreamer);
+    TrafficSetup::Build(streamer->transform());
     streamer->AddComponent<RouteSceneController>();
 
     engine::GameObject* spawner = engine::GameObject::Create("Spawner");

@@ -1,6 +1,7 @@
 #include "content/scenes/TrackScenes.hpp"
 
 #include "content/scenes/SceneDressing.hpp"
+#include "content/scenes/TrackLanes.hpp"
 
 #include <cmath>
 #include <memory>
@@ -137,5 +138,6 @@ void TrackScenes::Build(const TrackSpec& track) {
     }
     BuildRoad(parent);
     BuildRestorePoint(parent);
+    TrackLanes::Build(parent);
     SceneDressing::Dress(*root);
 }

@@ -26,6 +26,9 @@
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/VehicleAccessoryController.hpp"
 #include "game/route/TriggerMonitor.hpp"
+#include "game/traffic/PlayerSignsController.hpp"
+#include "game/traffic/ZORVEKPlayerFinder.hpp"
+#include "game/traffic/ZORVEKPlayerReservePoints.hpp"
 
 void BusTemplates::Register() {
     const auto text = engine::Resources::LoadText("data/catalogue");
@@ -132,6 +135,10 @@ MachineController::Series BusTemplates::SeriesOf(const std::string& busId) {
 void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     root.SetTag(TagManager::Player);
     root.AddComponent<TriggerMonitor>()->SetEnabled(false);
+    // The bus on the lane network: found and reserved ahead once traffic starts, signals to traffic.
+    root.AddComponent<ZORVEKPlayerFinder>()->SetEnabled(false);
+    root.AddComponent<ZORVEKPlayerReservePoints>();
+    root.AddComponent<PlayerSignsController>();
     AddChassis(root);
     root.AddComponent<ZORVEKVehicleStandardInput>();
     BusAudio::Build(root, *root.AddComponent<ZORVEKVehicleAudio>());

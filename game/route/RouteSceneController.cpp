@@ -9,6 +9,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/bus/CameraFade.hpp"
+#include "game/traffic/LicensePlate.hpp"
+#include "game/traffic/TrafficController.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/bus/VehicleState.hpp"
@@ -36,6 +38,11 @@ void RouteSceneController::Awake() {
     OnPlayerLoaded = [this] { PlayerLoaded(); };
     restorePoint = std::make_shared<RestorePoint>();
     _gc = GameController::Instance();
+    _trafficController = engine::Ref<TrafficController>(gameObject().GetComponentInChildren<TrafficController>(true));
+    if (_trafficController) _trafficController->routeSceneController = engine::Ref<RouteSceneController>(this);
+    if (!licensePlateSetter) {
+        licensePlateSetter = engine::Ref<LicensePlateSetter>(engine::FindObjectOfType<LicensePlateSetter>());
+    }
     if (_gc == nullptr) {
         return;
     }
@@ -185,6 +192,7 @@ void RouteSceneController::EndFadeIn(int indexToUnload) {
 
 void RouteSceneController::EndFadeInSequence() {
     EventManager::TriggerEvent(UIEvent::FullScreenLoading(0.0f, 50.0f, "Loading Scene"));
+    if (_trafficController) _trafficController->DropTrafficManager();
     engine::AudioListener::SetPause(true);
 }
 
@@ -349,6 +357,8 @@ AreaType RouteSceneController::GetCurrentAreaType() const {
     const auto track = CurrentScene();
     return track ? track->GetAreaType() : AreaType::INBETWEEN;
 }
+
+TrafficController* RouteSceneController::Traffic() const { return _trafficController.get(); }
 
 std::shared_ptr<MapMenu::MapTrack> RouteSceneController::SourceCity() const {
     return _currentTracks.empty() ? nullptr : _currentTracks.front();

@@ -25,8 +25,10 @@
 #include "game/world/MapMenu.hpp"
 
 class GameController;
+class LicensePlateSetter;
 class LoadingListener;
 class MachineController;
+class TrafficController;
 
 namespace engine {
 class Rigidbody;
@@ -148,6 +150,10 @@ public:
     /// The track at the active index, or null when the index lies outside the route.
     std::shared_ptr<MapMenu::MapTrack> CurrentScene() const;
     RouteSceneData* CurrentSceneData() const { return _currentSceneData.get(); }
+    /// The traffic set-up of the tracks (the one among this object's children), or null.
+    TrafficController* Traffic() const;
+    /// Gives the traffic's licence plates their region codes; found in the scene when not set.
+    engine::Ref<LicensePlateSetter> licensePlateSetter;
     /// The route resumes a saved one.
     bool IsContinue() const { return isContinue; }
     /// Portals may switch tracks: false from a switch's start until its arrival fade ends.
@@ -164,6 +170,8 @@ private:
     void SetDrivingControls(bool controls, bool dashboard);
     void SaveCareer(bool withRoute);
     void CloseGatesOfSourceTrack();
+    /// Writes every traffic plate's region code from the cities around the current track.
+    void SetupLicensePlates();
     void CloseRoadGatesOfLastTrack();
     void ChooseTarget();
     void ChooseMinimapPath();
@@ -182,6 +190,7 @@ private:
     std::vector<std::shared_ptr<MapMenu::MapTrack>> _currentTracks;
     std::vector<std::string> _currentMinimaps;
     GameController* _gc = nullptr;
+    engine::Ref<TrafficController> _trafficController;
     engine::Ref<RouteSceneData> _currentSceneData;
     bool isPrevious = false;
     bool isContinue = false;

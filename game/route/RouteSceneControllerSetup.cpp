@@ -14,6 +14,8 @@
 #include "game/core/TagManager.hpp"
 #include "game/route/GameMode.hpp"
 #include "game/route/RouteSceneController.hpp"
+#include "game/traffic/LicensePlate.hpp"
+#include "game/traffic/TrafficController.hpp"
 #include "game/route/RouteSceneData.hpp"
 
 namespace {
@@ -70,15 +72,25 @@ engine::Routine RouteSceneController::IESetupActiveScene(std::string sceneName) 
         HandBusToCameras();
     }
     RequestBar(80.0f, 90.0f, "set player position");
+    if (_trafficController) _trafficController->GetTrafficManager();
     if (_gc != nullptr) {
         _gc->isPlayerInCounty = data.sceneType == RouteSceneData::Type::County;
     }
     isPrevious = false;
     EventManager::TriggerEvent(GameplayEvent::SceneLoaded(sceneName));
+    SetupLicensePlates();
     RequestBar(90.0f, 100.0f, "finishing");
     isContinue = false;
     co_await engine::NextFrame();
     setupRunning_ = false;
+}
+
+void RouteSceneController::SetupLicensePlates() {
+    if (!licensePlateSetter) return;
+    const auto current = CurrentScene();
+    const bool isCity = current && !current->IsInBetween();
+    licensePlateSetter->SetupLicensePlates(GetPrevCityName(), isCity ? current->Name() : std::string(), GetNextCityName(),
+                                           GetDistanceToPrevCity(), GetDistanceToNextCity());
 }
 
 void RouteSceneController::CloseGatesOfSourceTrack() {

@@ -7,11 +7,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
-
-namespace GameplayEvent {
-class PlayTelolet;
-class GiveDim;
-}  // namespace GameplayEvent
+#include "game/core/GameplayEvent.hpp"
 
 class ZORVEKPlayerFinder;
 class ZORVEKTrafficCar;

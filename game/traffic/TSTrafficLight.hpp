@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "game/core/GameplayEvent.hpp"
 
 namespace engine {
 class GameObject;
@@ -15,10 +16,6 @@ class MeshRenderer;
 class Texture;
 class TSMainManager;
 }  // namespace engine
-
-namespace GameplayEvent {
-class SceneLoaded;
-}
 
 /// Each phase shows its lamp for `lightTime` seconds; red (and yellow while `yellowLightsStopTraffic`)
 /// holds every point of `pointsNormalLight` under the light's id, green frees them. Cars of the lane

@@ -5,10 +5,7 @@
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
-
-namespace engine {
-class TSTrafficSpawner;
-}
+#include "engine/packages/traffic/TSTrafficSpawner.hpp"
 
 /// The levels of the player's traffic-density setting.
 enum class TrafficDensity : int { Auto = 0, Low = 1, Medium = 2, High = 3 };

@@ -38,6 +38,10 @@ void TrafficController::Awake() {
     if (!routeSceneController) {
         routeSceneController = engine::Ref<RouteSceneController>(engine::FindObjectOfType<RouteSceneController>());
     }
+    BuildDictionary();
+}
+
+void TrafficController::BuildDictionary() {
     for (const auto& vehicle : Vehicles) {
         if (vehicle) vehicleDictionary.emplace(vehicle->name(), vehicle);
     }
@@ -58,6 +62,7 @@ void TrafficController::Update() {
 }
 
 void TrafficController::GetTrafficManager() {
+    if (!enabled()) return;  // traffic switched off
     engine::GameObject* tagged = engine::GameObject::FindWithTag(TagManager::TrafficManager);
     engine::TSMainManager* manager = tagged != nullptr ? tagged->GetComponent<engine::TSMainManager>() : nullptr;
     if (manager == nullptr) return;
@@ -83,6 +88,7 @@ void TrafficController::StartSpawner(engine::TSMainManager& manager) {
         spawner->spawnMaxDistance = spawnerSettings.spawnMaxDistance;
         spawner->despawnDistance = spawnerSettings.despawnDistance;
         _trafficSpawnerActual = engine::Ref<engine::TSTrafficSpawner>(spawner);
+        if (vehicleDictionary.empty()) BuildDictionary();
         const auto track = routeSceneController ? routeSceneController->CurrentScene() : nullptr;
         GameController* gc = GameController::Instance();
         VehicleGroup* group = track && gc != nullptr && gc->database != nullptr

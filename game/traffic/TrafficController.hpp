@@ -10,16 +10,16 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/packages/traffic/TSTrafficSpawner.hpp"
+#include "engine/packages/traffic/TSTrafficUnspawner.hpp"
+#include "game/core/GameplayEvent.hpp"
 #include "game/traffic/TrafficAutomater.hpp"
 
 namespace engine {
+class TSMainManager;
 class TSTrafficSpawner;
 class TSTrafficUnspawner;
 }  // namespace engine
-
-namespace GameplayEvent {
-class CranePlayerToPosition;
-}
 
 class RouteSceneController;
 
@@ -54,6 +54,8 @@ public:
     void DropTrafficManager();
     /// The density the settings ask for (High without a player).
     static TrafficDensity DensityFromSettings();
+    /// Enters every template of Vehicles under its object name; the first of a name wins.
+    void BuildDictionary();
 
     void Awake() override;
     void Start() override;

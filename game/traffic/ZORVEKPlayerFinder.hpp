@@ -6,17 +6,12 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/packages/traffic/TSLanes.hpp"
+#include "game/core/GameplayEvent.hpp"
 
 namespace engine {
 class TSMainManager;
 class Transform;
 }  // namespace engine
-
-namespace GameplayEvent {
-class SceneLoaded;
-class CranePlayerToPosition;
-class HitRestorePoint;
-}  // namespace GameplayEvent
 
 /// A full search over every point when a track is ready, after a crane move and at a restore point;
 /// every frame one step toward a nearer neighbour, each improvement reported through onPointChanged.

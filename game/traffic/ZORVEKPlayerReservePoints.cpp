@@ -74,7 +74,24 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
     if (Initialized) ReservePoints();
 }
 
+void ZORVEKPlayerReservePoints::ReserveBehind() {
+    std::vector<engine::TSPoints>* points = manager ? manager->PointsOf(currentLane, currentConnector) : nullptr;
+    if (points == nullptr) return;
+    float behind = 0.0f;
+    for (int i = std::min(currentPoint, static_cast<int>(points->size())) - 1; i >= 0 && behind < reserveBehind; --i) {
+        engine::TSPoints& p = (*points)[static_cast<std::size_t>(i)];
+        behind += p.distanceToNextPoint;
+        if (p.reservationID == 0) {
+            p.reservationID = ID;
+            reservedPlayerPoints.push_back({currentLane, currentConnector, i});
+        } else if (p.reservationID != ID) {
+            return;
+        }
+    }
+}
+
 void ZORVEKPlayerReservePoints::ReservePoints() {
+    ReserveBehind();
     while (segDistance <= maxLockaheadDistance) {
         engine::TSPoints* p = GetPoint(currentLane, currentPointReserved, currentConnector);
         if (p == nullptr) break;
@@ -134,7 +151,7 @@ void ZORVEKPlayerReservePoints::ReleaseOne() {
         return;
     }
     const engine::Vector3 local = transform().InverseTransformPoint(p->point);
-    if ((!(oldest == currentTSPoint_) && local.z < -unReserveDistance) || std::abs(local.x) > kSideRelease) {
+    if ((!(oldest == currentTSPoint_) && local.z < -(unReserveDistance + reserveBehind)) || std::abs(local.x) > kSideRelease) {
         segDistance -= p->distanceToNextPoint;
         // Only our own hold is freed: a light may have taken the point over since.
         if (p->reservationID == ID) p->reservationID = 0;

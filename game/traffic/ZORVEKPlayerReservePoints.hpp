@@ -27,6 +27,9 @@ public:
     bool useFixedReservationDistance = true;
     float fixedReservetaionDistance = 10.0f;
     float unReserveDistance = 2.0f;
+    /// Road held behind the bus's own point (m): the bus's body reaches back over it, so a car following
+    /// the bus must stop before it, not at the bus's middle. Points are freed only behind this too.
+    float reserveBehind = 7.0f;
 
     engine::Ref<ZORVEKPlayerFinder> playerFinder;
     float currentSpeedSqr = 0.0f;
@@ -58,6 +61,7 @@ public:
 
 private:
     bool MoveToNextPoint();
+    void ReserveBehind();
     void ReserveAllConnectors(int lane);
     void ReserveConnectorsPoints(int lane, int connector);
     void FollowFinderManager();

@@ -9,18 +9,18 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/math/Color.hpp"
+#include "engine/packages/traffic/TSNavigation.hpp"
+#include "game/traffic/ZORVEKTrafficAI.hpp"
 
 namespace engine {
 class AudioClip;
 class AudioSource;
 class GameObject;
 class Renderer;
-class TSNavigation;
 class TSSimpleCar;
 class Transform;
 }  // namespace engine
 
-class ZORVEKTrafficAI;
 class ZORVEKTrafficCar;
 
 /// Marks a vehicle's body collider and leads from it to its car (the toll gate takes cars this way).

@@ -1,0 +1,245 @@
+// The runner's traffic steps: status of the traffic, one horn and one flash, collisions and red lights.
+#include "content/TrafficDriveSteps.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/InputSource.hpp"
+#include "engine/input/KeyCode.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
+#include "engine/packages/traffic/TSNavigation.hpp"
+#include "engine/packages/traffic/TSTrafficSpawner.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/core/GameController.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "game/traffic/TrafficController.hpp"
+#include "game/traffic/ZORVEKTrafficCar.hpp"
+
+namespace {
+/// A body's footprint on the ground: centre, unit axes and half extents.
+struct Footprint {
+    engine::Vector3 centre;
+    engine::Vector3 ahead;
+    engine::Vector3 side;
+    float halfLength;
+    float halfWidth;
+};
+
+Footprint Of(const engine::BoxCollider& box) {
+    const engine::Transform& t = box.transform();
+    engine::Vector3 ahead = t.forward();
+    ahead.y = 0.0f;
+    ahead = ahead.normalized();
+    const engine::Vector3 side{ahead.z, 0.0f, -ahead.x};
+    engine::Vector3 centre = t.TransformPoint(box.center());
+    centre.y = 0.0f;
+    return {centre, ahead, side, box.size().z * 0.5f, box.size().x * 0.5f};
+}
+
+float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.z * b.z; }
+
+/// Separating axes of two rectangles on the ground.
+bool Overlap(const Footprint& a, const Footprint& b) {
+    const engine::Vector3 d = b.centre - a.centre;
+    for (const engine::Vector3& axis : {a.ahead, a.side, b.ahead, b.side}) {
+        const float ra = a.halfLength * std::abs(Dot(a.ahead, axis)) + a.halfWidth * std::abs(Dot(a.side, axis));
+        const float rb = b.halfLength * std::abs(Dot(b.ahead, axis)) + b.halfWidth * std::abs(Dot(b.side, axis));
+        if (std::abs(Dot(d, axis)) > ra + rb) return false;
+    }
+    return true;
+}
+
+engine::BoxCollider* BodyOf(engine::GameObject& car) {
+    engine::GameObject* body = nullptr;
+    for (int i = 0; i < car.transform().childCount() && body == nullptr; ++i) {
+        engine::GameObject& child = car.transform().GetChild(i)->gameObject();
+        if (child.name() == "Body") body = &child;
+    }
+    return body != nullptr ? body->GetComponent<engine::BoxCollider>() : nullptr;
+}
+
+engine::TSTrafficSpawner* CurrentSpawner() {
+    GameController* gc = GameController::Instance();
+    RouteSceneController* route = gc != nullptr && gc->sceneController ? gc->sceneController.get() : nullptr;
+    TrafficController* traffic = route != nullptr ? route->Traffic() : nullptr;
+    return traffic != nullptr ? traffic->Spawner() : nullptr;
+}
+
+std::vector<engine::GameObject*> ActiveCars() {
+    std::vector<engine::GameObject*> cars;
+    if (engine::TSTrafficSpawner* spawner = CurrentSpawner()) {
+        for (const auto& car : spawner->pool()) {
+            if (car && car->activeInHierarchy()) cars.push_back(car.get());
+        }
+    }
+    return cars;
+}
+
+engine::GameObject* Bus() {
+    GameController* gc = GameController::Instance();
+    return gc != nullptr && gc->playerBus ? gc->playerBus.get() : nullptr;
+}
+
+std::uintptr_t Key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+}  // namespace
+
+void TrafficDriveSteps::ApplyDensity(const std::optional<std::string>& level) {
+    if (!level) return;
+    TrafficController* controller = engine::FindObjectOfType<TrafficController>(true);
+    if (controller == nullptr) return;
+    if (*level == "none") {
+        controller->SetEnabled(false);
+        return;
+    }
+    controller->density = *level == "low" ? TrafficDensity::Low : *level == "medium" ? TrafficDensity::Medium : TrafficDensity::High;
+}
+
+void TrafficDriveSteps::Step(float dt) {
+    time_ += dt;
+    CountContacts();
+    CountRedLights();
+    UpdateSpeedCap();
+    Signal(dt);
+    if (time_ >= nextStatus_) {
+        nextStatus_ = time_ + 1.0f;
+        PrintStatus();
+    }
+}
+
+void TrafficDriveSteps::CountContacts() {
+    std::vector<std::pair<std::uintptr_t, Footprint>> bodies;
+    if (engine::GameObject* bus = Bus()) {
+        if (auto* box = bus->GetComponent<engine::BoxCollider>()) bodies.emplace_back(Key(bus), Of(*box));
+    }
+    for (engine::GameObject* car : ActiveCars()) {
+        if (engine::BoxCollider* box = BodyOf(*car)) bodies.emplace_back(Key(car), Of(*box));
+    }
+    std::set<std::pair<std::uintptr_t, std::uintptr_t>> now;
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+            if (!Overlap(bodies[i].second, bodies[j].second)) continue;
+            const auto pair = std::minmax(bodies[i].first, bodies[j].first);
+            now.insert(pair);
+            if (touching_.count(pair) == 0) {
+                ++collisions_;
+                out_ << fmt::format("traffic: collision at ({:.1f}, {:.1f})\n", bodies[j].second.centre.x,
+                                    bodies[j].second.centre.z);
+            }
+        }
+    }
+    touching_ = std::move(now);
+}
+
+void TrafficDriveSteps::CountRedLights() {
+    std::map<std::uintptr_t, std::pair<int, int>> place;
+    for (engine::GameObject* car : ActiveCars()) {
+        auto* nav = car->GetComponent<engine::TSNavigation>();
+        if (nav == nullptr || !nav->manager) continue;
+        const std::pair<int, int> here{nav->currentLane, nav->currentConnector};
+        place[Key(car)] = here;
+        if (here.second < 0) continue;
+        const auto before = lastPlace_.find(Key(car));
+        if (before != lastPlace_.end() && before->second == here) continue;
+        const engine::TSLaneConnector* connector = nav->manager->Connector(here.first, here.second);
+        if (connector != nullptr && connector->connectorReservedByTrafficLight) {
+            ++redLights_;
+            out_ << fmt::format("traffic: {} entered a junction against the light\n", car->name());
+        }
+    }
+    lastPlace_ = std::move(place);
+}
+
+void TrafficDriveSteps::UpdateSpeedCap() {
+    speedCap_ = 1000.0f;
+    engine::GameObject* bus = Bus();
+    if (bus == nullptr) return;
+    const engine::Transform& t = bus->transform();
+    for (engine::GameObject* car : ActiveCars()) {
+        const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
+        // A car in the bus's way ahead: slow to a stop behind it, as a driver would.
+        if (local.z > 0.0f && local.z < 24.0f && std::abs(local.x) < 3.2f) {
+            speedCap_ = std::min(speedCap_, std::max(0.0f, (local.z - 12.0f) * 0.6f));
+        }
+    }
+}
+
+void TrafficDriveSteps::Signal(float) {
+    engine::GameObject* bus = Bus();
+    if (bus == nullptr) return;
+    auto* machine = bus->GetComponent<MachineController>();
+    const engine::Transform& t = bus->transform();
+    if (flashRelease_ >= 0.0f && time_ >= flashRelease_) {
+        keys_.Release(machine != nullptr ? machine->dimKey : engine::KeyCode::Alpha5);
+        flashRelease_ = -1.0f;
+    }
+    for (engine::GameObject* car : ActiveCars()) {
+        auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
+        if (traffic == nullptr || traffic->navigation() == nullptr) continue;
+        const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
+        const bool sameWay = Dot(car->transform().forward(), t.forward()) > 0.7f;
+        if (!hornDone_ && sameWay && local.z > 6.0f && local.z < 22.0f && std::abs(local.x) < 5.0f) {
+            keys_.Tap(engine::KeyCode::F12);
+            hornDone_ = true;
+            hornedCar_ = engine::Ref<engine::GameObject>(car);
+            hornedLane_ = traffic->navigation()->currentLane;
+            hornCheckAt_ = time_ + 5.0f;
+            out_ << fmt::format("traffic: horn behind {} ({:.0f} m ahead)\n", car->name(), local.z);
+        }
+        if (!flashDone_ && machine != nullptr && !sameWay && local.z > 25.0f && local.z < 90.0f &&
+            std::abs(local.x) < 6.0f) {
+            keys_.Press(machine->dimKey);
+            flashRelease_ = time_ + 1.0f;
+            flashDone_ = true;
+            flashedCar_ = engine::Ref<engine::GameObject>(car);
+            flashCheckAt_ = time_ + 0.5f;
+            out_ << fmt::format("traffic: headlight flash at oncoming {} ({:.0f} m ahead)\n", car->name(), local.z);
+        }
+    }
+    if (hornCheckAt_ >= 0.0f && time_ >= hornCheckAt_) {
+        hornCheckAt_ = -1.0f;
+        auto* traffic = hornedCar_ ? hornedCar_->GetComponent<ZORVEKTrafficCar>() : nullptr;
+        const bool moved = traffic != nullptr && (traffic->isAside || traffic->klaxonerObj ||
+                                                  traffic->navigation()->currentLane != hornedLane_ ||
+                                                  std::abs(traffic->ai()->laneOffset()) > 0.5f);
+        out_ << (moved ? "traffic: the horned car moved aside\n" : "traffic: the horned car did not move aside\n");
+    }
+    if (flashCheckAt_ >= 0.0f && time_ >= flashCheckAt_) {
+        flashCheckAt_ = -1.0f;
+        auto* traffic = flashedCar_ ? flashedCar_->GetComponent<ZORVEKTrafficCar>() : nullptr;
+        const bool braking = traffic != nullptr && traffic->ai() != nullptr && traffic->ai()->forceBrake;
+        out_ << (braking ? "traffic: the flashed car brakes\n" : "traffic: the flashed car did not see the flash\n");
+    }
+}
+
+void TrafficDriveSteps::PrintStatus() {
+    const std::vector<engine::GameObject*> cars = ActiveCars();
+    engine::GameObject* bus = Bus();
+    if (bus == nullptr || CurrentSpawner() == nullptr) return;
+    float nearest = std::numeric_limits<float>::max();
+    float speed = 0.0f;
+    for (engine::GameObject* car : cars) {
+        const float d = engine::Vector3::Distance(car->transform().position(), bus->transform().position());
+        if (d < nearest) {
+            nearest = d;
+            auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
+            speed = traffic != nullptr ? traffic->GetSpeed() : 0.0f;
+        }
+    }
+    if (cars.empty()) {
+        out_ << "traffic: 0 cars on the track\n";
+    } else {
+        out_ << fmt::format("traffic: {} cars on the track, nearest {:.0f} m at {:.1f} m/s\n", cars.size(), nearest,
+                            speed);
+    }
+}
+
+void TrafficDriveSteps::PrintSummary() const {
+    out_ << fmt::format("traffic: collisions {}, red-light crossings {}\n", collisions_, redLights_);
+}

@@ -1,0 +1,68 @@
+// The runner's traffic steps: status of the traffic, one horn and one flash, collisions and red lights.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "engine/core/Ref.hpp"
+#include "engine/math/Vector.hpp"
+
+namespace engine {
+class GameObject;
+class ScriptedInputSource;
+}  // namespace engine
+
+/// Once a second prints the number of traffic cars on the track and the nearest one's distance and
+/// speed. Taps the horn once when a car going the same way is close ahead (and reports whether it moved
+/// aside) and flashes the headlights once at an oncoming car (reporting whether it stopped). Counts
+/// collisions (a traffic car's body box overlapping the bus's or another car's, once per meeting pair)
+/// and red-light crossings (a car entering a junction connector while a light holds it).
+/// SpeedCap tells the driver to stop for a traffic car standing in the bus's way, as a driver would.
+class TrafficDriveSteps {
+public:
+    TrafficDriveSteps(engine::ScriptedInputSource& keys, std::ostream& out) : keys_(keys), out_(out) {}
+
+    /// Sets the traffic density of the gameplay scene's traffic controller for this run ("none" switches
+    /// traffic off); nothing without a level or before the gameplay scene is up.
+    static void ApplyDensity(const std::optional<std::string>& level);
+
+    /// Call once after every engine frame.
+    void Step(float dt);
+    /// The highest speed the bus may drive at (m/s); 0 means stop.
+    float SpeedCap() const { return speedCap_; }
+    void PrintSummary() const;
+
+    int collisions() const { return collisions_; }
+    int redLightCrossings() const { return redLights_; }
+
+private:
+    void CountContacts();
+    void CountRedLights();
+    void Signal(float dt);
+    void PrintStatus();
+    void UpdateSpeedCap();
+
+    engine::ScriptedInputSource& keys_;
+    std::ostream& out_;
+    float time_ = 0.0f;
+    float nextStatus_ = 0.0f;
+    float speedCap_ = 1000.0f;
+    int collisions_ = 0;
+    int redLights_ = 0;
+    std::set<std::pair<std::uintptr_t, std::uintptr_t>> touching_;
+    /// Per car: the connector it was on in the previous frame (-1 on a lane).
+    std::map<std::uintptr_t, std::pair<int, int>> lastPlace_;
+    bool hornDone_ = false;
+    bool flashDone_ = false;
+    float flashRelease_ = -1.0f;
+    float hornCheckAt_ = -1.0f;
+    float flashCheckAt_ = -1.0f;
+    engine::Ref<engine::GameObject> hornedCar_;
+    int hornedLane_ = -1;
+    engine::Ref<engine::GameObject> flashedCar_;
+};

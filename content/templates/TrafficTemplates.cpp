@@ -1,0 +1,155 @@
+// Templates of the traffic vehicles: cars, a van, a truck, a coach and a motorcycle, under "Traffic/".
+#include "content/templates/TrafficTemplates.hpp"
+
+#include <string>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectTemplate.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/packages/traffic/TSLanes.hpp"
+#include "engine/packages/traffic/TSNavigation.hpp"
+#include "engine/packages/traffic/TSSimpleCar.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/TextMesh.hpp"
+#include "game/core/TagManager.hpp"
+#include "game/traffic/LicensePlate.hpp"
+#include "game/traffic/ZORVEKTrafficAI.hpp"
+#include "game/traffic/ZORVEKTrafficCar.hpp"
+
+namespace {
+struct Kind {
+    const char* name;
+    ZORVEKTrafficCar::CarType type;
+    engine::TSVehicleType laneKind;
+    engine::Vector3 size;
+    float maxSpeed;
+    engine::Color paint;
+};
+
+const Kind kKinds[] = {
+    {"Car_Sedan_A", ZORVEKTrafficCar::CarType::CAR, engine::TSVehicleType::Light, {1.8f, 1.4f, 4.4f}, 13.0f, {0.7f, 0.1f, 0.1f, 1}},
+    {"Car_Hatch_B", ZORVEKTrafficCar::CarType::CAR, engine::TSVehicleType::Light, {1.7f, 1.5f, 3.8f}, 12.0f, {0.1f, 0.3f, 0.7f, 1}},
+    {"Truck_Box_C", ZORVEKTrafficCar::CarType::CAR, engine::TSVehicleType::Heavy, {2.4f, 3.0f, 7.5f}, 10.0f, {0.8f, 0.8f, 0.8f, 1}},
+    {"Coach_D", ZORVEKTrafficCar::CarType::BUS, engine::TSVehicleType::Bus, {2.5f, 3.2f, 11.0f}, 11.0f, {0.2f, 0.6f, 0.3f, 1}},
+    {"Motor_E", ZORVEKTrafficCar::CarType::MOTORCYCLE, engine::TSVehicleType::Light, {0.8f, 1.4f, 2.0f}, 12.0f, {0.1f, 0.1f, 0.1f, 1}},
+};
+
+std::shared_ptr<engine::Material> Lit(const std::string& name, engine::Color colour) {
+    auto material = engine::Material::FromShaderName("Standard");
+    material->name = name;
+    material->SetColor("_Color", colour);
+    material->SetColor("_EmissionColor", engine::Color::black());
+    return material;
+}
+
+engine::MeshRenderer* Part(const std::string& name, engine::Transform& parent, engine::Vector3 size, engine::Vector3 at,
+                           engine::Color colour) {
+    engine::GameObject* part = engine::GameObject::Create(name, &parent);
+    part->transform().SetLocalPosition(at);
+    part->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Box(size);
+    auto* renderer = part->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(Lit(name, colour));
+    return renderer;
+}
+
+void AddPlate(engine::Transform& parent, const char* name, float z, float height, float yaw) {
+    engine::GameObject* plate = engine::GameObject::Create(name, &parent);
+    plate->transform().SetLocalPosition({0.0f, height, z});
+    plate->transform().SetLocalEulerAngles({0.0f, yaw, 0.0f});
+    auto* record = plate->AddComponent<LicensePlate>();
+    engine::GameObject* number = engine::GameObject::Create("Number", &plate->transform());
+    record->NumberTexts.emplace_back(number->AddComponent<engine::TextMesh>());
+    engine::GameObject* date = engine::GameObject::Create("Date", &plate->transform());
+    date->transform().SetLocalPosition({0.0f, -0.08f, 0.0f});
+    record->DateTexts.emplace_back(date->AddComponent<engine::TextMesh>());
+}
+
+void AddLamps(ZORVEKTrafficCar& car, engine::Transform& root, const Kind& kind) {
+    const engine::Vector3 s = kind.size;
+    const float front = s.z * 0.5f;
+    car.brakeLight = engine::Ref<engine::Renderer>(Part("BrakeLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.5f, -front}, {0.4f, 0, 0, 1}));
+    car.headLight = engine::Ref<engine::Renderer>(Part("HeadLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.45f, front}, {0.9f, 0.9f, 0.8f, 1}));
+    car.leftSignal = engine::Ref<engine::Renderer>(Part("LeftSignal", root, {0.1f, 0.1f, 0.1f}, {-s.x * 0.45f, s.y * 0.45f, front}, {0.8f, 0.5f, 0, 1}));
+    car.rightSignal = engine::Ref<engine::Renderer>(Part("RightSignal", root, {0.1f, 0.1f, 0.1f}, {s.x * 0.45f, s.y * 0.45f, front}, {0.8f, 0.5f, 0, 1}));
+    engine::GameObject* beam = engine::GameObject::Create("HeadLightEffect", &root);
+    beam->transform().SetLocalPosition({0, s.y * 0.45f, front + 0.5f});
+    beam->SetActive(false);
+    car.headLightEffect = engine::Ref<engine::GameObject>(beam);
+}
+
+void BuildVehicle(engine::GameObject& root, const Kind& kind) {
+    root.AddComponent<engine::Rigidbody>();
+    auto* navigation = root.AddComponent<engine::TSNavigation>();
+    navigation->vehicleType = static_cast<int>(kind.laneKind);
+    navigation->carDepth = kind.size.z;
+    navigation->carWidth = kind.size.x;
+    navigation->lookAheadDistance = 14.0f + kind.size.z;
+    auto* ai = root.AddComponent<ZORVEKTrafficAI>();
+    ai->carHeight = kind.size.y;
+    auto* simple = root.AddComponent<engine::TSSimpleCar>();
+    simple->maxSpeed = kind.maxSpeed;
+    root.AddComponent<engine::AudioSource>()->loop = true;
+
+    engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
+    body->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
+    body->SetTag(TagManager::TrafficCar);
+    auto* box = body->AddComponent<engine::BoxCollider>();
+    box->SetSize(kind.size);
+    box->SetCenter({0.0f, kind.size.y * 0.5f, 0.0f});
+    body->AddComponent<AIBody>();
+    Part("Paint", body->transform(), kind.size, {0.0f, kind.size.y * 0.5f, 0.0f}, kind.paint);
+
+    // The player sensor looks a little ahead of the car and to both sides.
+    engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
+    sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
+    auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
+    sensorBox->SetSize({kind.size.x + 6.0f, 3.0f, 20.0f});
+    sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});
+    sensorBox->SetIsTrigger(true);
+    ai->playerSensor = engine::Ref<engine::BoxCollider>(sensorBox);
+
+    auto* car = root.AddComponent<ZORVEKTrafficCar>();
+    car->Type = kind.type;
+    car->PlayerLayer = engine::LayerMask::GetMask("Player");
+    engine::GameObject* ray = engine::GameObject::Create("DimRayStartPos", &root.transform());
+    ray->transform().SetLocalPosition({0.0f, 1.0f, kind.size.z * 0.5f + 1.5f});
+    car->DimRayStartPos = engine::Ref<engine::Transform>(&ray->transform());
+    engine::GameObject* horn = engine::GameObject::Create("Horn", &root.transform());
+    car->KlaxonAudioSource = engine::Ref<engine::AudioSource>(horn->AddComponent<engine::AudioSource>());
+    for (const char* clip : {"TrafficHornLow", "TrafficHornHigh"}) {
+        car->KlaxonSounds.push_back(engine::AudioClip::Create(clip, std::vector<float>(11025, 0.0f), 1, 22050));
+    }
+    AddLamps(*car, root.transform(), kind);
+    if (kind.type == ZORVEKTrafficCar::CarType::MOTORCYCLE) {
+        engine::GameObject* top = engine::GameObject::Create("LegOnTop", &root.transform());
+        engine::GameObject* down = engine::GameObject::Create("LegOnBottom", &root.transform());
+        top->SetActive(false);
+        car->legOnTop = engine::Ref<engine::GameObject>(top);
+        car->legOnBttom = engine::Ref<engine::GameObject>(down);
+    } else {
+        AddPlate(root.transform(), "PlateFront", kind.size.z * 0.5f + 0.02f, 0.5f, 0.0f);
+    }
+    AddPlate(root.transform(), "PlateRear", -kind.size.z * 0.5f - 0.02f, 0.5f, 180.0f);
+}
+}  // namespace
+
+void TrafficTemplates::Register() {
+    for (const Kind& kind : kKinds) {
+        engine::Resources::RegisterTemplate(std::string("Traffic/") + kind.name,
+                                            [&kind](engine::GameObject& root) { BuildVehicle(root, kind); });
+    }
+}
+
+std::vector<std::shared_ptr<const engine::ObjectTemplate>> TrafficTemplates::All() {
+    std::vector<std::shared_ptr<const engine::ObjectTemplate>> all;
+    for (const Kind& kind : kKinds) all.push_back(engine::Resources::LoadTemplate(std::string("Traffic/") + kind.name));
+    return all;
+}
