@@ -44,6 +44,10 @@ public:
     /// City light level of the numeric form (1 fully on).
     float cityLightLevel = 0.0f;
     bool collidesWithTrafficCars = true;
+    /// Seats of the bus, read by the passenger service and the dashboard.
+    int passengerCountLimit = 0;
+    /// The dashboard GPS screen, on which the driver-view info panel shows its map.
+    engine::Ref<engine::GameObject> gps;
 
     virtual ~ZORVEKVehicleVisualEffects() = default;
 
@@ -59,4 +63,6 @@ public:
     void SetCityLights(float level);
     /// Shows the bus again and restores its collisions with traffic cars after a crane reset.
     void EnableColliderWithTrafficCar();
+    /// The bus carries strobe lamps; none are fitted while the bus has no strobe controller.
+    bool HaveAnyStrobeElement() const { return false; }
 };

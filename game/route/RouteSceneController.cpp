@@ -8,6 +8,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "game/bus/CameraFade.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/bus/VehicleState.hpp"
 #include "game/core/AdManager.hpp"
@@ -97,6 +98,9 @@ void RouteSceneController::TakeBusComponents() {
     v_rigidbodyPause = engine::Ref<ZORVEKRigidbodyPause>(_playerBus->GetComponent<ZORVEKRigidbodyPause>());
     v_rigidbody = engine::Ref<engine::Rigidbody>(_playerBus->GetComponent<engine::Rigidbody>());
     v_machine = engine::Ref<MachineController>(_playerBus->GetComponent<MachineController>());
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    v_camera = engine::Ref<ZORVEKVehicleCameraController>(
+        camera != nullptr ? camera->GetComponent<ZORVEKVehicleCameraController>() : nullptr);
 }
 
 void RouteSceneController::LoadActiveScene(bool first, int indexToUnload) {
@@ -173,6 +177,9 @@ void RouteSceneController::EndFadeIn(int indexToUnload) {
     if (v_rigidbody) {
         v_rigidbody->SetVelocity(engine::Vector3::zero());
         v_rigidbody->SetAngularVelocity(engine::Vector3::zero());
+    }
+    if (v_camera) {
+        v_camera->SaveStateOnExitRoute();
     }
     EndFadeInSequence();
     StartRoutine(SceneLoadingRoutine(indexToUnload));

@@ -6,6 +6,7 @@
 #include "engine/math/Quaternion.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
@@ -13,6 +14,7 @@
 #include "game/route/GameMode.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/route/RouteSceneData.hpp"
+#include "game/route/HUDController.hpp"
 
 namespace {
 /// Share of the bus length by which the bus stands in front of the portal it arrives through.
@@ -221,10 +223,17 @@ void RouteSceneController::SpawnPlayer(const Gate& point) {
     if (v_rigidbody) {
         v_rigidbody->SetUseGravity(true);
     }
+    if (v_camera) {
+        v_camera->RestoreStateOnEnterRoute();
+    }
     if (isFirstLoading()) {
         engine::Transform* restore = restorePoint ? restorePoint->Get() : nullptr;
         if (_activeTrackIndex == 0 && restore != nullptr && restore->position().sqrMagnitude() < 1e-10f) {
             restorePoint->Set(bus);
+        }
+        UIController* ui = _gc->uiController.get();
+        if (HUDController* hud = ui != nullptr ? ui->CarInput() : nullptr) {
+            hud->EnableHUDFloatUnit(true);
         }
         return;
     }
