@@ -3,8 +3,7 @@
 #include "content/Content.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/input/TouchInputRig.hpp"
-#include "game/route/UIController.hpp"
+#include "content/templates/DriveInterface.hpp"
 #include "game/world/DayNightController.hpp"
 #include "game/world/RainGenerator.hpp"
 
@@ -20,11 +19,4 @@ void RouteTemplates::BuildDayNight(engine::GameObject& root) {
     controller->rainGenerator = rain->AddComponent<RainGenerator>();
 }
 
-void RouteTemplates::BuildInterface(engine::GameObject& root) {
-    auto* controller = root.AddComponent<UIController>();
-    controller->controllerRig = engine::GameObject::Create("ControllerRig", &root.transform());
-    // The touch controls' rig: the bus reads its pedal axes through it, and the gear turns the
-    // scale of its "Vertical" axis; it is active while the driving controls are shown.
-    controller->controllerRig->AddComponent<engine::TouchInputRig>();
-    controller->dashboardCanvas = engine::GameObject::Create("DashboardCanvas", &root.transform());
-}
+void RouteTemplates::BuildInterface(engine::GameObject& root) { DriveInterface::Build(root); }
