@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/BusDriver.hpp"
+#include "content/DriveInterfaceSteps.hpp"
 #include "app/InterfacePrinter.hpp"
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
@@ -25,6 +26,9 @@ constexpr const char* kCareerButton = "Career";
 constexpr const char* kReadyButton = "Ready";
 // The continue popup's button ("popup_contCareer").
 constexpr const char* kContinueButton = "Continue";
+// Seconds of driving before the driver presses P and the pause menu opens.
+constexpr float kPauseMenuAt = 0.5f;
+constexpr float kPauseMenuFor = 1.5f;
 
 bool IsMenuSceneUp() {
     return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
@@ -51,7 +55,13 @@ int PlayCommand::Run() {
         return 1;
     }
     InterfacePrinter printer(out_);
-    session_.afterStep = [&printer] { printer.Print(); };
+    DriveInterfaceSteps steps(session_.keys(), out_);
+    steps.crane = options_.crane;
+    steps_ = &steps;
+    session_.afterStep = [&printer, &steps] {
+        printer.Print();
+        steps.Step(GameSession::kFrameTime);
+    };
     const bool storedPlayer = engine::StoredSettings::HasKey("cash") && engine::StoredSettings::HasKey("busId");
     out_ << (storedPlayer ? "busgame: stored player record found\n" : "busgame: first start of this storage folder\n");
     if (!session_.ReachMainMenu()) {
@@ -66,6 +76,7 @@ int PlayCommand::Run() {
         if (route > 1 && !session_.StepUntil(IsMainMenuUp, kMaxWaitFrames, "the main menu after the route")) {
             return 1;
         }
+        steps.NewRoute();
         if (!StartCareer() || !Drive()) {
             return 1;
         }
@@ -115,6 +126,10 @@ bool PlayCommand::Drive() {
     const int frames = static_cast<int>(options_.seconds / GameSession::kFrameTime + 0.5f);
     BusDriver driver(session_.keys(), out_);
     driver.SetStartFuel(options_.fuel);
+    // The pause menu is opened once early in the drive, so that the shortest drive sees it too.
+    driver.pauseAt = kPauseMenuAt;
+    driver.pauseFor = kPauseMenuFor;
+    DriveInterfaceSteps& steps = *steps_;
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
@@ -124,8 +139,14 @@ bool PlayCommand::Drive() {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
     }
-    // The pause menu with its exit button is not built yet; the runner leaves the route as it would.
-    GameController::Instance()->EndGame(content::kMainScene);
+    if (options_.crane && !steps.CraneDone()) {
+        out_ << "busgame: the crane service was not completed\n";
+        return false;
+    }
+    if (!steps.LeaveRoute()) {
+        out_ << "busgame: the pause menu offers no way to leave the route\n";
+        return false;
+    }
     if (!session_.StepUntil(IsMenuSceneUp, kMaxWaitFrames, "the menu scene after the route")) {
         return false;
     }

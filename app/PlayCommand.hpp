@@ -7,11 +7,14 @@
 
 #include "app/GameSession.hpp"
 
+class DriveInterfaceSteps;
+
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
 /// selection it taps "Continue" when the game offers to continue a saved career, else "Ready";
 /// lets the gameplay scene load and spawn the bus, then its driver drives the bus along the road
-/// through the input layer for `seconds` of frames at 1/60 s, and the runner leaves the route
-/// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
+/// through the input layer for `seconds` of frames at 1/60 s, opening the pause menu once and
+/// resuming (and with `crane` calling the crane service once), then leaves the route through the
+/// pause menu's exit button and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes.
 class PlayCommand {
@@ -23,6 +26,8 @@ public:
         int routes = 1;
         /// Litres in the tank when the bus spawns; none keeps what the career left.
         std::optional<float> fuel;
+        /// Calls the crane service once during the drive (F5) and pays for it.
+        bool crane = false;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -40,4 +45,6 @@ private:
     Options options_;
     std::ostream& out_;
     GameSession session_;
+    /// The driving interface's steps of the current run; set while Run runs.
+    DriveInterfaceSteps* steps_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Transform.hpp"
@@ -103,7 +104,9 @@ void TrackScenes::Build(const TrackSpec& track) {
         auto gate = MakeGate(gateSpec.id, portal, kRoadWidth, kDeadZone);
         gate->isEntryDestScene = gateSpec.isEntryDestScene;
         data->gates.push_back(std::move(gate));
+        TrackSignPosts::AtGate(parent, gateSpec.id, kGatePositions[i], kGateYaws[i]);
     }
+    TrackSignPosts::Welcome(parent, kGatePositions[0]);
     BuildRoad(parent);
     BuildRestorePoint(parent);
 }

@@ -102,7 +102,12 @@ HUDController& BuildControllerRig(UIController& ui, engine::GameObject& root) {
     engine::GameObject* dynamic = UiBuilder::Panel("DynamicController", &rig->transform());
     hud->dynamicController = Ref<engine::GameObject>(dynamic);
     BuildRegions(*hud, *dynamic);
-    hud->pauseButton = Ref<engine::GameObject>(&UiBuilder::Button("PauseButton", &rig->transform(), "II")->gameObject());
+    engine::Button* pause = UiBuilder::Button("PauseButton", &rig->transform(), "II");
+    hud->pauseButton = Ref<engine::GameObject>(&pause->gameObject());
+    engine::Ref<UIController> self(&ui);
+    pause->onClick.AddListener([self] {
+        if (self) self->GotoRestMenu();
+    });
     hud->visibilityButton =
         Ref<engine::GameObject>(&UiBuilder::Button("VisibilityButton", &rig->transform(), "HUD")->gameObject());
     hud->touchZone = Ref<engine::GameObject>(UiBuilder::Panel("TouchZone", &rig->transform()));
