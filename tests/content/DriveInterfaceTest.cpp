@@ -12,7 +12,11 @@
 #include "engine/core/Transform.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/GameSettings.hpp"
 #include "game/core/Player.hpp"
+#include "game/core/SettingsMenu.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Toggle.hpp"
 #include "game/route/GameState.hpp"
 #include "game/route/HUDController.hpp"
 #include "game/route/RestorePoint.hpp"
@@ -134,6 +138,33 @@ TEST_F(DriveInterfaceTest, F5OffersTheCranePaidWithMoneyOrWithAnAdvertisement) {
     craneWith("Watch an Ad");
     EXPECT_EQ(Gc()->player->cash, cash - UIController::kCranePrice) << "the advertisement pays for it";
     EXPECT_FALSE(Ui()->craneLoader->activeSelf());
+}
+
+TEST_F(DriveInterfaceTest, SettingsOpenedFromThePauseMenuAreAppliedToTheDriveWhenClosed) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(DriveOnto());
+    UIController* ui = Ui();
+    SettingsMenu* settings = ui->settingMenu->GetComponent<SettingsMenu>();
+    engine::GameObject* region = ui->CarInput()->dynamicController->children().front().get();
+    const float x = region->transform().localPosition().x;
+    const bool left = Gc()->player->settings->steerLeft;
+
+    TapKey(engine::KeyCode::P);
+    ASSERT_TRUE(Tap(DriveInterface::kSettingsLabel));
+    ASSERT_TRUE(ui->settingMenu->activeInHierarchy());
+    EXPECT_FALSE(ui->pauseMenu->activeInHierarchy());
+    EXPECT_EQ(Gc()->GetGameState(), GameState::ON_PAUSED) << "the open settings page holds the game";
+    // The two side toggles are radio buttons: the other side is chosen by ticking its toggle.
+    (left ? settings->steerRightToggle : settings->steerLeftToggle)->SetIsOn(true);
+    ASSERT_TRUE(settings->CloseButton->Click());
+    Step(2);
+    EXPECT_FALSE(ui->settingMenu->activeInHierarchy());
+    EXPECT_TRUE(ui->pauseMenu->activeInHierarchy()) << "closing goes back to the pause menu";
+    EXPECT_EQ(Gc()->player->settings->steerLeft, !left);
+    EXPECT_FLOAT_EQ(region->transform().localPosition().x, -x) << "the controls moved to the other side";
+
+    ASSERT_TRUE(Tap(DriveInterface::kResumeLabel));
+    EXPECT_EQ(Gc()->GetGameState(), GameState::ON_GOING);
 }
 
 }  // namespace
