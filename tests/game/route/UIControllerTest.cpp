@@ -211,4 +211,18 @@ TEST_F(UIControllerTest, TheCraneAfterAnAdvertisementOrInAFreeModeCostsNothing) 
     EXPECT_NEAR(bus->transform().position().z, kAway.z, 1e-3f) << "with the crane switched off nothing happens";
 }
 
+TEST_F(UIControllerTest, GameOverOffersOnlyLeavingTheRoute) {
+    StartDriving();
+    ui->menuSceneName = "TestMain";
+    EventManager::TriggerEvent(GameplayEvent::GameOver({}, {}));
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->mode, PopupMode::Notification);
+    EXPECT_EQ(popups[0]->title, "Game Over");
+    ASSERT_EQ(popups[0]->actions.size(), 1u);
+    EXPECT_EQ(popups[0]->actions[0].Message, "OK");
+    popups[0]->actions[0].Action();
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == "TestMain" &&
+                                      !GameController::Instance()->uiController; }));
+}
+
 }  // namespace
