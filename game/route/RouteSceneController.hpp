@@ -29,6 +29,7 @@ class LicensePlateSetter;
 class LoadingListener;
 class MachineController;
 class TrafficController;
+class ZORVEKVehicleCameraController;
 
 namespace engine {
 class Rigidbody;
@@ -199,6 +200,7 @@ private:
     engine::Ref<ZORVEKRigidbodyPause> v_rigidbodyPause;
     engine::Ref<engine::Rigidbody> v_rigidbody;
     engine::Ref<MachineController> v_machine;
+    engine::Ref<ZORVEKVehicleCameraController> v_camera;
     bool _startDetectPos = false;
     JsonDatabase::GameplayRoute _gameplayRoute;
     JsonDatabase::GameplayState _gameplayState;
