@@ -16,6 +16,14 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "content/scenes/TrackLanes.hpp"
+#include "content/templates/TrafficTemplates.hpp"
+#include "engine/core/ObjectTemplate.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/core/TagManager.hpp"
+#include "game/traffic/PlayerSignsController.hpp"
+#include "game/traffic/ZORVEKPlayerFinder.hpp"
+#include "game/traffic/ZORVEKPlayerReservePoints.hpp"
 
 namespace {
 
@@ -99,8 +107,58 @@ void BM_MovedBodiesFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+/// Drives the bus's kinematic body up the track's centre line.
+class BusMover final : public engine::Behaviour {
+public:
+    void FixedUpdate() override {
+        auto* body = gameObject().GetComponent<engine::Rigidbody>();
+        engine::Vector3 next = body->position() + engine::Vector3(0, 0, 10.0f * kStep);
+        if (next.z > 190.0f) next.z = 10.0f;
+        body->MovePosition(next);
+    }
+};
+
+// A frame of a track as the game runs it: its lane network with the lit junction, the bus on the lane
+// network (finder, reserver, signs) and traffic cars built from the game's templates.
+void BM_TrackTrafficFrame(benchmark::State& state) {
+    engine::Engine eng(Options());
+    TrafficTemplates::Register();
+    engine::GameObject* root = engine::GameObject::Create("Track");
+    TrackLanes::Build(root->transform());
+    auto* manager = root->GetComponentInChildren<engine::TSMainManager>();
+    engine::GameObject* lights = engine::GameObject::Find("TrafficLights");
+    for (int i = 0; i < lights->transform().childCount(); ++i) lights->transform().GetChild(i)->gameObject().SetActive(true);
+    engine::GameObject* bus = engine::GameObject::Create("Bus");
+    bus->SetTag(TagManager::Player);
+    bus->SetLayer(engine::LayerMask::NameToLayer("Player"));
+    bus->transform().SetPosition(engine::Vector3(-120.0f, 0, 10.0f));
+    bus->AddComponent<engine::BoxCollider>()->SetSize(engine::Vector3(2.5f, 3.2f, 12.0f));
+    auto* body = bus->AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    bus->AddComponent<BusMover>();
+    auto* finder = bus->AddComponent<ZORVEKPlayerFinder>();
+    bus->AddComponent<ZORVEKPlayerReservePoints>();
+    bus->AddComponent<PlayerSignsController>();
+    finder->SetTSManager(manager);
+    finder->GetNearestPointBruteSearch();
+    const auto templates = TrafficTemplates::All();
+    const int lanes = static_cast<int>(manager->Lanes().size());
+    for (long i = 0; i < state.range(0); ++i) {
+        engine::GameObject* car = engine::Instantiate(templates[static_cast<std::size_t>(i) % templates.size()]);
+        const int lane = static_cast<int>(i % lanes);
+        const int points = static_cast<int>(manager->Lanes()[static_cast<std::size_t>(lane)].points.size());
+        const long perLane = (state.range(0) + lanes - 1) / lanes;
+        const int point = 1 + static_cast<int>((i / lanes) * (points - 4) / perLane);
+        if (!car->GetComponent<engine::TSNavigation>()->Place(*manager, lane, point)) state.SkipWithError("no room");
+    }
+    for (int i = 0; i < 100; ++i) eng.Frame(kStep);
+    for (auto _ : state) eng.Frame(kStep);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(BM_TrackTrafficFrame)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovedBodiesFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrafficFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 

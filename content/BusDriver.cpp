@@ -162,7 +162,8 @@ void BusDriver::Drive(MachineController& machine) {
     }
     wanted = std::min(wanted, traffic_.SpeedCap());
     if (wanted < 0.5f) {
-        SetPedals(0.0f, 1.0f, steer);  // a traffic car stands in the way
+        // A traffic car stands in the way: brake, and once standing let go (the brake pedal would reverse).
+        SetPedals(0.0f, speed > 0.3f ? 1.0f : 0.0f, steer);
     } else if (speed < wanted - 0.5f) {
         SetPedals(std::clamp((wanted - speed) * 0.3f, 0.2f, 1.0f), 0.0f, steer);
     } else if (speed > wanted + 1.5f) {

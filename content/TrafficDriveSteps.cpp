@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -82,7 +83,7 @@ std::vector<engine::GameObject*> ActiveCars() {
     return cars;
 }
 
-engine::GameObject* Bus() {
+engine::GameObject* PlayerBus() {
     GameController* gc = GameController::Instance();
     return gc != nullptr && gc->playerBus ? gc->playerBus.get() : nullptr;
 }
@@ -103,6 +104,7 @@ void TrafficDriveSteps::ApplyDensity(const std::optional<std::string>& level) {
 
 void TrafficDriveSteps::Step(float dt) {
     time_ += dt;
+    mostCars_ = std::max(mostCars_, static_cast<int>(ActiveCars().size()));
     CountContacts();
     CountRedLights();
     UpdateSpeedCap();
@@ -115,7 +117,7 @@ void TrafficDriveSteps::Step(float dt) {
 
 void TrafficDriveSteps::CountContacts() {
     std::vector<std::pair<std::uintptr_t, Footprint>> bodies;
-    if (engine::GameObject* bus = Bus()) {
+    if (engine::GameObject* bus = PlayerBus()) {
         if (auto* box = bus->GetComponent<engine::BoxCollider>()) bodies.emplace_back(Key(bus), Of(*box));
     }
     for (engine::GameObject* car : ActiveCars()) {
@@ -158,20 +160,23 @@ void TrafficDriveSteps::CountRedLights() {
 
 void TrafficDriveSteps::UpdateSpeedCap() {
     speedCap_ = 1000.0f;
-    engine::GameObject* bus = Bus();
+    engine::GameObject* bus = PlayerBus();
     if (bus == nullptr) return;
     const engine::Transform& t = bus->transform();
     for (engine::GameObject* car : ActiveCars()) {
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        // A car in the bus's way ahead: slow to a stop behind it, as a driver would.
-        if (local.z > 0.0f && local.z < 24.0f && std::abs(local.x) < 3.2f) {
+        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A car standing
+        // (waiting for the road the bus holds) is passed as close as the two bodies allow.
+        auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
+        const bool standing = traffic != nullptr && traffic->GetSpeed() < 0.3f;
+        if (local.z > 0.0f && local.z < 24.0f && std::abs(local.x) < (standing ? 2.5f : 3.2f)) {
             speedCap_ = std::min(speedCap_, std::max(0.0f, (local.z - 12.0f) * 0.6f));
         }
     }
 }
 
 void TrafficDriveSteps::Signal(float) {
-    engine::GameObject* bus = Bus();
+    engine::GameObject* bus = PlayerBus();
     if (bus == nullptr) return;
     auto* machine = bus->GetComponent<MachineController>();
     const engine::Transform& t = bus->transform();
@@ -184,7 +189,7 @@ void TrafficDriveSteps::Signal(float) {
         if (traffic == nullptr || traffic->navigation() == nullptr) continue;
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
         const bool sameWay = Dot(car->transform().forward(), t.forward()) > 0.7f;
-        if (!hornDone_ && sameWay && local.z > 6.0f && local.z < 22.0f && std::abs(local.x) < 5.0f) {
+        if (!hornDone_ && sameWay && local.z > 6.0f && local.z < 22.0f && std::abs(local.x) < 8.0f) {
             keys_.Tap(engine::KeyCode::F12);
             hornDone_ = true;
             hornedCar_ = engine::Ref<engine::GameObject>(car);
@@ -192,8 +197,8 @@ void TrafficDriveSteps::Signal(float) {
             hornCheckAt_ = time_ + 5.0f;
             out_ << fmt::format("traffic: horn behind {} ({:.0f} m ahead)\n", car->name(), local.z);
         }
-        if (!flashDone_ && machine != nullptr && !sameWay && local.z > 25.0f && local.z < 90.0f &&
-            std::abs(local.x) < 6.0f) {
+        if (!flashDone_ && machine != nullptr && !sameWay && local.z > 25.0f && local.z < 45.0f &&
+            std::abs(local.x) < 9.0f) {
             keys_.Press(machine->dimKey);
             flashRelease_ = time_ + 1.0f;
             flashDone_ = true;
@@ -220,7 +225,7 @@ void TrafficDriveSteps::Signal(float) {
 
 void TrafficDriveSteps::PrintStatus() {
     const std::vector<engine::GameObject*> cars = ActiveCars();
-    engine::GameObject* bus = Bus();
+    engine::GameObject* bus = PlayerBus();
     if (bus == nullptr || CurrentSpawner() == nullptr) return;
     float nearest = std::numeric_limits<float>::max();
     float speed = 0.0f;
@@ -237,6 +242,17 @@ void TrafficDriveSteps::PrintStatus() {
     } else {
         out_ << fmt::format("traffic: {} cars on the track, nearest {:.0f} m at {:.1f} m/s\n", cars.size(), nearest,
                             speed);
+        if (std::getenv("BUSGAME_TRAFFIC_DEBUG") != nullptr) {
+            const engine::Vector3 b = bus->transform().position();
+            out_ << fmt::format("  bus ({:.1f}, {:.1f}) cap {:.1f}\n", b.x, b.z, speedCap_);
+            for (engine::GameObject* car : cars) {
+                const engine::Vector3 c = car->transform().position();
+                auto* nav = car->GetComponent<engine::TSNavigation>();
+                if (engine::Vector3::Distance(c, b) < 30.0f)
+                    out_ << fmt::format("  car {} ({:.1f}, {:.1f}) lane {} conn {} block {}\n", car->name(), c.x, c.z,
+                                        nav->currentLane, nav->currentConnector, static_cast<int>(nav->block));
+            }
+        }
     }
 }
 

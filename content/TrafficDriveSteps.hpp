@@ -39,6 +39,10 @@ public:
 
     int collisions() const { return collisions_; }
     int redLightCrossings() const { return redLights_; }
+    /// The most traffic cars seen on a track at once.
+    int mostCars() const { return mostCars_; }
+    bool hornDone() const { return hornDone_; }
+    bool flashDone() const { return flashDone_; }
 
 private:
     void CountContacts();
@@ -54,6 +58,7 @@ private:
     float speedCap_ = 1000.0f;
     int collisions_ = 0;
     int redLights_ = 0;
+    int mostCars_ = 0;
     std::set<std::pair<std::uintptr_t, std::uintptr_t>> touching_;
     /// Per car: the connector it was on in the previous frame (-1 on a lane).
     std::map<std::uintptr_t, std::pair<int, int>> lastPlace_;

@@ -1,7 +1,9 @@
 // The lane network and traffic lights of a track scene: a two-way road with a light-held junction.
 #include "content/scenes/TrackLanes.hpp"
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "content/scenes/TrackScenes.hpp"
 #include "engine/core/GameObject.hpp"
@@ -17,6 +19,19 @@ constexpr float kEnd = 240.0f;
 constexpr float kCitySpeed = 11.0f;
 
 engine::Vector3 At(float side, float z) { return {TrackScenes::kRoadX + side, 0.0f, z}; }
+
+/// A turning loop beyond a road end, wide enough for every vehicle: an arc of radius kLoopRadius round
+/// (0, centreZ) from `fromDegrees` to `toDegrees` (clockwise seen from above when from > to).
+std::vector<engine::Vector3> Loop(float centreZ, float fromDegrees, float toDegrees) {
+    constexpr float kLoopRadius = 11.0f;
+    constexpr int kSteps = 16;
+    std::vector<engine::Vector3> points;
+    for (int i = 0; i <= kSteps; ++i) {
+        const float a = (fromDegrees + (toDegrees - fromDegrees) * static_cast<float>(i) / kSteps) * 0.017453292f;
+        points.push_back(At(kLoopRadius * std::cos(a), centreZ + kLoopRadius * std::sin(a)));
+    }
+    return points;
+}
 
 /// A light holding the first point of the given connectors, cycling green, yellow, red.
 void AddLight(engine::Transform& parent, const char* name, engine::TSMainManager& manager,
@@ -55,12 +70,23 @@ void TrackLanes::Build(engine::Transform& parent) {
     // The junction: straight on, held by the lights.
     const int northJunction = b.Connect(nis, nin);
     const int southJunction = b.Connect(sn, ss);
-    // U-turns beyond the road's ends, from the kerb and inner lanes into the other direction.
-    b.Connect(nin, sn, engine::TSConnectorDirection::Left);
-    b.Connect(nk, sn, engine::TSConnectorDirection::Left);
-    b.Connect(ss, nis, engine::TSConnectorDirection::Left);
-    b.Connect(ss, nk, engine::TSConnectorDirection::Left);
-    // The kerb lane runs beside the inner lane north of the junction: the way aside for a horning bus.
+    // Turning loops beyond the road's ends lead each direction into the other.
+    const int top = b.AddLane(Loop(kEnd + 14.0f, 200.0f, -20.0f), 7.0f);
+    const int bottom = b.AddLane(Loop(kStart - 14.0f, 20.0f, -200.0f), 7.0f);
+    b.Connect(nin, top, engine::TSConnectorDirection::Right);
+    b.Connect(nk, top, engine::TSConnectorDirection::Right);
+    b.Connect(top, sn, engine::TSConnectorDirection::Right);
+    b.Connect(ss, bottom, engine::TSConnectorDirection::Right);
+    b.Connect(bottom, nis, engine::TSConnectorDirection::Right);
+    b.Connect(bottom, nk, engine::TSConnectorDirection::Right);
+    // The kerb lane runs beside the inner lane on both sides of the junction: the way aside for a horning bus.
+    // Each direction's inner lane has the oncoming lane on its right (the bus's flash looks there); cars
+    // never change onto it (ZORVEKTrafficAI refuses a lane that runs the other way).
+    b.Link(nis, false, ss);
+    b.Link(ss, false, nis);
+    b.Link(nin, false, sn);
+    b.Link(sn, false, nin);
+    b.Link(nis, true, nk);
     b.Link(nin, true, nk);
     b.Link(nk, false, nin);
 

@@ -138,7 +138,8 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     // The bus on the lane network: found and reserved ahead once traffic starts, signals to traffic.
     root.AddComponent<ZORVEKPlayerFinder>()->SetEnabled(false);
     root.AddComponent<ZORVEKPlayerReservePoints>();
-    root.AddComponent<PlayerSignsController>();
+    // The flash cast reaches the oncoming lane beside the bus's way.
+    root.AddComponent<PlayerSignsController>()->CastRadius = 6.5f;
     AddChassis(root);
     root.AddComponent<ZORVEKVehicleStandardInput>();
     BusAudio::Build(root, *root.AddComponent<ZORVEKVehicleAudio>());

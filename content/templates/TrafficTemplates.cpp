@@ -107,11 +107,11 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     body->AddComponent<AIBody>();
     Part("Paint", body->transform(), kind.size, {0.0f, kind.size.y * 0.5f, 0.0f}, kind.paint);
 
-    // The player sensor looks a little ahead of the car and to both sides.
+    // The player sensor looks ahead of the car and over the next lanes on both sides.
     engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
     sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
     auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
-    sensorBox->SetSize({kind.size.x + 6.0f, 3.0f, 20.0f});
+    sensorBox->SetSize({kind.size.x + 16.0f, 3.0f, 20.0f});
     sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});
     sensorBox->SetIsTrigger(true);
     ai->playerSensor = engine::Ref<engine::BoxCollider>(sensorBox);

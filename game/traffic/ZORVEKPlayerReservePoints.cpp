@@ -43,7 +43,8 @@ void ZORVEKPlayerReservePoints::FollowFinderManager() {
 
 void ZORVEKPlayerReservePoints::OnPointChanged(int lane, int connector, int point) {
     FollowFinderManager();
-    if (lane != currentLane || connector != currentConnector) {
+    // The first position counts as a change too: the walk must not start from the initial point 0.
+    if (!Initialized || lane != currentLane || connector != currentConnector) {
         currentPointReserved = point;
         segDistance = 0.0f;
     }

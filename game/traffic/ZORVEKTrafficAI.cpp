@@ -48,7 +48,23 @@ engine::Routine ZORVEKTrafficAI::ChangeOffsetRoutine(float offset, float time, s
     co_await engine::NextFrame();
 }
 
+bool ZORVEKTrafficAI::RunsTheSameWay(const engine::TSNavigation& navigation, bool left) {
+    engine::TSMainManager* m = navigation.manager.get();
+    const engine::TSLane* lane = m != nullptr ? m->Lane(navigation.currentLane) : nullptr;
+    const engine::TSLane* target = lane != nullptr ? m->Lane(left ? lane->laneLinkLeft : lane->laneLinkRight) : nullptr;
+    if (target == nullptr || lane->points.size() < 2 || target->points.size() < 2) return false;
+    const engine::Vector3 a = lane->points.back().point - lane->points.front().point;
+    const engine::Vector3 b = target->points.back().point - target->points.front().point;
+    return a.x * b.x + a.z * b.z > 0.0f;
+}
+
 void ZORVEKTrafficAI::ChangeLane(bool left) {
+    auto* nav = navigation();
+    // A linked lane running the other way (the oncoming lane beside this one) is never driven onto.
+    if (nav != nullptr && !RunsTheSameWay(*nav, left)) {
+        lastLaneChangeAccepted = false;
+        return;
+    }
     for (const engine::Ref<engine::Transform>& player : detectedPlayers) {
         if (!player) continue;
         auto* box = player->gameObject().GetComponent<engine::BoxCollider>();
@@ -69,12 +85,12 @@ void ZORVEKTrafficAI::ChangeLane(bool left) {
 bool ZORVEKTrafficAI::CheckCanMelipir(const engine::TSNavigation& navigation, bool left) {
     if (navigation.reservedPoints.empty() || !navigation.manager) return false;
     const engine::TSPoints* first = navigation.manager->Point(navigation.reservedPoints.front().ref);
-    if (first == nullptr) return false;
+    if (first == nullptr || !RunsTheSameWay(navigation, left)) return false;
     return (left ? first->leftParalelLaneIndex : first->rightParalelLaneIndex) != -1;
 }
 
 bool ZORVEKTrafficAI::Melipir(engine::TSNavigation& navigation, bool left) {
     // The package's lane change takes the target lane's points only when they are free, so a pull aside
     // never drives into another car; it is not counted as overtaking.
-    return navigation.ChangeLane(left, false);
+    return RunsTheSameWay(navigation, left) && navigation.ChangeLane(left, false);
 }

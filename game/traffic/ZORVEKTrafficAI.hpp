@@ -31,6 +31,8 @@ public:
     static bool CheckCanMelipir(const engine::TSNavigation& navigation, bool left);
     /// Pulls aside to the parallel lane on that side when it admits the car and has room.
     static bool Melipir(engine::TSNavigation& navigation, bool left);
+    /// The lane linked on that side exists and runs the same way as the car's lane.
+    static bool RunsTheSameWay(const engine::TSNavigation& navigation, bool left);
 
 private:
     engine::Routine ForceBrakeRoutine();

@@ -1,0 +1,68 @@
+// Whole routes with traffic, as the runner drives them: cars on every track, no car driving into the
+// bus, into another car or through a red light, and the traffic gone with each track it belonged to.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "content/BusDriver.hpp"
+#include "content/InterfaceProbe.hpp"
+#include "content/RouteDrive.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/packages/traffic/TSTrafficSpawner.hpp"
+#include "game/core/GameController.hpp"
+#include "game/core/Player.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "game/traffic/TrafficController.hpp"
+#include "tests/content/MenuSceneFixture.hpp"
+
+namespace {
+
+class TrafficJourneyTest : public MenuSceneFixture {
+protected:
+    struct Result {
+        bool arrived = false;
+        int collisions = -1;
+        int redLights = -1;
+        int mostCars = 0;
+        /// The most traffic spawners seen at once (one per track: the old one goes at the switch).
+        int mostSpawners = 0;
+    };
+
+    Result Journey(const std::string& from, const std::string& to) {
+        Result result;
+        if (!PickRoute(from, to) || !InterfaceProbe::Press("Ready")) {
+            ADD_FAILURE() << "could not pick " << from << " to " << to;
+            return result;
+        }
+        BusDriver driver(Keys(), log);
+        RouteDrive drive(driver, log);
+        for (int frame = 0; frame < 60 * 60 * 8 && !drive.Arrived(); ++frame) {
+            Step();
+            drive.Step();
+            driver.Step(kDt);
+            const int spawners = static_cast<int>(engine::FindObjectsOfType<engine::TSTrafficSpawner>(true).size());
+            result.mostSpawners = std::max(result.mostSpawners, spawners);
+        }
+        result.arrived = drive.Arrived();
+        result.collisions = driver.traffic().collisions();
+        result.redLights = driver.traffic().redLightCrossings();
+        result.mostCars = driver.traffic().mostCars();
+        return result;
+    }
+
+    std::ostringstream log;
+};
+
+TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedLight) {
+    ASSERT_TRUE(ReachMainMenu());
+    GameController::Instance()->player->settings->trafficDensity = static_cast<int>(TrafficDensity::High);
+    ASSERT_TRUE(OpenRouteSelection());
+    const Result r = Journey("Karangsegara", "Sekarwangi");
+    EXPECT_TRUE(r.arrived) << log.str();
+    EXPECT_GE(r.mostCars, 4) << "traffic drove on the tracks";
+    EXPECT_EQ(r.collisions, 0) << log.str();
+    EXPECT_EQ(r.redLights, 0) << log.str();
+    EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
+}
+
+}  // namespace
