@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -189,12 +188,12 @@ void TrafficDriveSteps::Signal(float) {
         if (traffic == nullptr || traffic->navigation() == nullptr) continue;
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
         const bool sameWay = Dot(car->transform().forward(), t.forward()) > 0.7f;
-        if (!hornDone_ && sameWay && local.z > 6.0f && local.z < 22.0f && std::abs(local.x) < 8.0f) {
+        if (!hornDone_ && sameWay && local.z > 6.0f && local.z < 16.0f && std::abs(local.x) < 8.0f) {
             keys_.Tap(engine::KeyCode::F12);
             hornDone_ = true;
             hornedCar_ = engine::Ref<engine::GameObject>(car);
             hornedLane_ = traffic->navigation()->currentLane;
-            hornCheckAt_ = time_ + 5.0f;
+            hornCheckAt_ = time_ + 3.0f;
             out_ << fmt::format("traffic: horn behind {} ({:.0f} m ahead)\n", car->name(), local.z);
         }
         if (!flashDone_ && machine != nullptr && !sameWay && local.z > 25.0f && local.z < 45.0f &&
@@ -242,17 +241,6 @@ void TrafficDriveSteps::PrintStatus() {
     } else {
         out_ << fmt::format("traffic: {} cars on the track, nearest {:.0f} m at {:.1f} m/s\n", cars.size(), nearest,
                             speed);
-        if (std::getenv("BUSGAME_TRAFFIC_DEBUG") != nullptr) {
-            const engine::Vector3 b = bus->transform().position();
-            out_ << fmt::format("  bus ({:.1f}, {:.1f}) cap {:.1f}\n", b.x, b.z, speedCap_);
-            for (engine::GameObject* car : cars) {
-                const engine::Vector3 c = car->transform().position();
-                auto* nav = car->GetComponent<engine::TSNavigation>();
-                if (engine::Vector3::Distance(c, b) < 30.0f)
-                    out_ << fmt::format("  car {} ({:.1f}, {:.1f}) lane {} conn {} block {}\n", car->name(), c.x, c.z,
-                                        nav->currentLane, nav->currentConnector, static_cast<int>(nav->block));
-            }
-        }
     }
 }
 

@@ -1,7 +1,9 @@
 // Templates of the traffic vehicles: cars, a van, a truck, a coach and a motorcycle, under "Traffic/".
 #include "content/templates/TrafficTemplates.hpp"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -41,6 +43,21 @@ const Kind kKinds[] = {
     {"Coach_D", ZORVEKTrafficCar::CarType::BUS, engine::TSVehicleType::Bus, {2.5f, 3.2f, 11.0f}, 11.0f, {0.2f, 0.6f, 0.3f, 1}},
     {"Motor_E", ZORVEKTrafficCar::CarType::MOTORCYCLE, engine::TSVehicleType::Light, {0.8f, 1.4f, 2.0f}, 12.0f, {0.1f, 0.1f, 0.1f, 1}},
 };
+
+/// A low engine hum, one second, shared by every traffic vehicle.
+std::shared_ptr<engine::AudioClip> EngineHum() {
+    static const std::shared_ptr<engine::AudioClip> hum = [] {
+        constexpr int kRate = 22050;
+        std::vector<float> samples(kRate);
+        for (int i = 0; i < kRate; ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            samples[static_cast<std::size_t>(i)] = 0.2f * std::sin(2.0f * 3.14159265f * 90.0f * t) +
+                                                   0.1f * std::sin(2.0f * 3.14159265f * 180.0f * t);
+        }
+        return engine::AudioClip::Create("TrafficEngine", std::move(samples), 1, kRate);
+    }();
+    return hum;
+}
 
 std::shared_ptr<engine::Material> Lit(const std::string& name, engine::Color colour) {
     auto material = engine::Material::FromShaderName("Standard");
@@ -96,7 +113,9 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     ai->carHeight = kind.size.y;
     auto* simple = root.AddComponent<engine::TSSimpleCar>();
     simple->maxSpeed = kind.maxSpeed;
-    root.AddComponent<engine::AudioSource>()->loop = true;
+    auto* engineSound = root.AddComponent<engine::AudioSource>();
+    engineSound->loop = true;
+    engineSound->SetClip(EngineHum());
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));

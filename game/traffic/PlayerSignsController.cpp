@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameplayEvent.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
@@ -66,6 +67,34 @@ void PlayerSignsController::Update() {
         }
     }
     if (isDim) UpdateDim();
+    UpdatePassBy();
+}
+
+void PlayerSignsController::UpdatePassBy() {
+    auto* body = gameObject().GetComponent<engine::Rigidbody>();
+    const float busSpeed = body != nullptr ? body->velocity().magnitude() : 0.0f;
+    const std::vector<ZORVEKTrafficCar*> inside = CarsIn(transform().position(), engineAudioRadius);
+    for (ZORVEKTrafficCar* car : inside) {
+        const bool known = std::any_of(passing_.begin(), passing_.end(), [car](const auto& p) { return p.get() == car; });
+        const float difference = std::abs(busSpeed - car->GetSpeed());
+        if (!known) {
+            passing_.emplace_back(car);
+            if (IsOppositeDirection(car->transform()) && !car->isPlayingEngineAudio() && difference > minSpeedDifference) {
+                car->PlayEngineAudio();
+            }
+        } else if (car->isPlayingEngineAudio() && difference <= minSpeedDifference) {
+            car->StopEngineAudio();
+        }
+    }
+    for (auto it = passing_.begin(); it != passing_.end();) {
+        ZORVEKTrafficCar* car = it->get();
+        if (car != nullptr && std::find(inside.begin(), inside.end(), car) != inside.end()) {
+            ++it;
+            continue;
+        }
+        if (car != nullptr && car->isPlayingEngineAudio()) car->StopEngineAudio();
+        it = passing_.erase(it);
+    }
 }
 
 std::vector<ZORVEKTrafficCar*> PlayerSignsController::CarsIn(engine::Vector3 centre, float radius) const {
@@ -102,7 +131,9 @@ void PlayerSignsController::QueryHornVolumes() {
 void PlayerSignsController::UpdateDim() {
     if (playerFinder) currentLane = playerFinder->laneFound;
     engine::RaycastHit hit;
-    const int mask = ~engine::Physics::IgnoreRaycastLayer & ~engine::LayerMask::GetMask("Player");
+    // Only the traffic layer: a sphere as wide as the road starts inside the road slab, which every
+    // other mask would return as the first hit.
+    const int mask = engine::LayerMask::GetMask("Traffic AI");
     if (!engine::Physics::SphereCast(transform().position() + engine::Vector3(0, 1, 0), CastRadius, transform().forward(),
                                      hit, DimDistance, mask)) {
         return;

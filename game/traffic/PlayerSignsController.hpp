@@ -31,6 +31,9 @@ public:
     float klaxonAhead = 14.0f;
     float klaxonLargeRadius = 60.0f;
     float klaxonOpenSeconds = 1.0f;
+    /// Pass-by volume round the bus (m) and the speed difference above which a passing car's engine sounds.
+    float engineAudioRadius = 16.0f;
+    float minSpeedDifference = 3.0f;
 
     std::vector<engine::Ref<ZORVEKTrafficCar>> detectedCars;
     engine::Ref<ZORVEKPlayerFinder> playerFinder;
@@ -54,9 +57,12 @@ private:
     void OnTelolet(const GameplayEvent::PlayTelolet& e);
     void OnDim(const GameplayEvent::GiveDim& e);
     void QueryHornVolumes();
+    /// Enter, stay and leave of the pass-by volume: an oncoming car at a clearly different speed sounds.
+    void UpdatePassBy();
     std::vector<ZORVEKTrafficCar*> CarsIn(engine::Vector3 centre, float radius) const;
 
     float hornOpenUntil_ = 0.0f;
     std::vector<ZORVEKTrafficCar*> hornSeen_;
     std::vector<ZORVEKTrafficCar*> hornBackSeen_;
+    std::vector<engine::Ref<ZORVEKTrafficCar>> passing_;
 };

@@ -37,6 +37,7 @@ void ZORVEKPlayerReservePoints::FollowFinderManager() {
     // The old network went with its track (or was never ours): its points are not freed here.
     manager = playerFinder->manager;
     reservedPlayerPoints.clear();
+    bodyHeld_.clear();
     Initialized = false;
     segDistance = 0.0f;
 }
@@ -72,7 +73,40 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
     }
     maxLockaheadDistance = GetMaxLockAheadDistance();
     FollowFinderManager();
+    if (manager) HoldBodyArea();
     if (Initialized) ReservePoints();
+}
+
+void ZORVEKPlayerReservePoints::HoldBodyArea() {
+    if (bodyHalfLength <= 0.0f) return;
+    std::vector<engine::TSPointRef> now;
+    auto inside = [this](engine::Vector3 world) {
+        const engine::Vector3 local = transform().InverseTransformPoint(world);
+        return std::abs(local.x) <= bodyHalfWidth && local.z >= -bodyHalfLength &&
+               local.z <= bodyHalfLength + bodyLookAhead;
+    };
+    auto& lanes = manager->Lanes();
+    auto visit = [&](std::vector<engine::TSPoints>& points, int lane, int connector) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            engine::TSPoints& p = points[i];
+            if (!inside(p.point)) continue;
+            if (p.reservationID == 0) p.reservationID = ID;
+            if (p.reservationID == ID) now.push_back({lane, connector, static_cast<int>(i)});
+        }
+    };
+    for (std::size_t l = 0; l < lanes.size(); ++l) {
+        visit(lanes[l].points, static_cast<int>(l), -1);
+        for (std::size_t c = 0; c < lanes[l].connectors.size(); ++c) {
+            visit(lanes[l].connectors[c].points, static_cast<int>(l), static_cast<int>(c));
+        }
+    }
+    for (const engine::TSPointRef& ref : bodyHeld_) {
+        if (std::find(now.begin(), now.end(), ref) != now.end()) continue;
+        if (std::find(reservedPlayerPoints.begin(), reservedPlayerPoints.end(), ref) != reservedPlayerPoints.end()) continue;
+        engine::TSPoints* p = manager->Point(ref);
+        if (p != nullptr && p->reservationID == ID) p->reservationID = 0;
+    }
+    bodyHeld_ = std::move(now);
 }
 
 void ZORVEKPlayerReservePoints::ReserveBehind() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <vector>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
@@ -30,6 +31,12 @@ public:
     /// Road held behind the bus's own point (m): the bus's body reaches back over it, so a car following
     /// the bus must stop before it, not at the bus's middle. Points are freed only behind this too.
     float reserveBehind = 7.0f;
+    /// The road under the bus's body and just ahead of it on every lane (m): the half length and half
+    /// width of the area held, and how far ahead of the front it reaches. A bus that crosses lanes or
+    /// drives between them is thus never driven into; 0 holds nothing.
+    float bodyHalfLength = 6.0f;
+    float bodyHalfWidth = 2.5f;
+    float bodyLookAhead = 8.0f;
 
     engine::Ref<ZORVEKPlayerFinder> playerFinder;
     float currentSpeedSqr = 0.0f;
@@ -62,6 +69,8 @@ public:
 private:
     bool MoveToNextPoint();
     void ReserveBehind();
+    /// Holds the free points inside the body area and frees those the area has left.
+    void HoldBodyArea();
     void ReserveAllConnectors(int lane);
     void ReserveConnectorsPoints(int lane, int connector);
     void FollowFinderManager();
@@ -69,4 +78,5 @@ private:
 
     engine::Ref<engine::Rigidbody> carBody_;
     engine::TSPointRef currentTSPoint_;
+    std::vector<engine::TSPointRef> bodyHeld_;
 };
