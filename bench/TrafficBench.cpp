@@ -142,14 +142,19 @@ void BM_TrackTrafficFrame(benchmark::State& state) {
     finder->SetTSManager(manager);
     finder->GetNearestPointBruteSearch();
     const auto templates = TrafficTemplates::All();
-    const int lanes = static_cast<int>(manager->Lanes().size());
+    // The road's five lanes (not the turning loops), a car every five points where there is room.
+    std::vector<int> next(5, 1);
     for (long i = 0; i < state.range(0); ++i) {
         engine::GameObject* car = engine::Instantiate(templates[static_cast<std::size_t>(i) % templates.size()]);
-        const int lane = static_cast<int>(i % lanes);
-        const int points = static_cast<int>(manager->Lanes()[static_cast<std::size_t>(lane)].points.size());
-        const long perLane = (state.range(0) + lanes - 1) / lanes;
-        const int point = 1 + static_cast<int>((i / lanes) * (points - 4) / perLane);
-        if (!car->GetComponent<engine::TSNavigation>()->Place(*manager, lane, point)) state.SkipWithError("no room");
+        bool placed = false;
+        for (int tries = 0; tries < 5 && !placed; ++tries) {
+            const int lane = static_cast<int>((i + tries) % 5);
+            const int points = static_cast<int>(manager->Lanes()[static_cast<std::size_t>(lane)].points.size());
+            for (; next[lane] < points - 3 && !placed; next[lane] += 5) {
+                placed = car->GetComponent<engine::TSNavigation>()->Place(*manager, lane, next[lane]);
+            }
+        }
+        if (!placed) state.SkipWithError("no room");
     }
     for (int i = 0; i < 100; ++i) eng.Frame(kStep);
     for (auto _ : state) eng.Frame(kStep);

@@ -152,7 +152,7 @@ void BusDriver::Drive(MachineController& machine) {
     TogglePauseOnSchedule();
     const engine::Transform& pose = machine.transform();
     float wanted = cruiseSpeed;
-    const float steer = SteerToRoad(pose.position(), pose.forward(), wanted);
+    const float steer = std::clamp(SteerToRoad(pose.position(), pose.forward(), wanted) + traffic_.SteerBias(), -1.0f, 1.0f);
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
     if (route_.empty() || (target_ + 1 >= route_.size() && Flat(route_.back() - pose.position()) < kReachDistance)) {
         phase_ = Phase::Stopping;

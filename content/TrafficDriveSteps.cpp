@@ -159,16 +159,21 @@ void TrafficDriveSteps::CountRedLights() {
 
 void TrafficDriveSteps::UpdateSpeedCap() {
     speedCap_ = 1000.0f;
+    steerBias_ = 0.0f;
     engine::GameObject* bus = PlayerBus();
     if (bus == nullptr) return;
     const engine::Transform& t = bus->transform();
     for (engine::GameObject* car : ActiveCars()) {
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A car standing
-        // (waiting for the road the bus holds) is passed as close as the two bodies allow.
+        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A standing car
+        // (waiting for road the bus holds, or for the bus to pass) is steered round at a crawl.
         auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
         const bool standing = traffic != nullptr && traffic->GetSpeed() < 0.3f;
-        if (local.z > 0.0f && local.z < 24.0f && std::abs(local.x) < (standing ? 2.5f : 3.2f)) {
+        if (local.z <= 0.0f || local.z >= 24.0f || std::abs(local.x) >= (standing ? 2.6f : 3.2f)) continue;
+        if (standing && local.z > 7.0f) {
+            speedCap_ = std::min(speedCap_, 2.0f);
+            steerBias_ = local.x > 0.0f ? -0.6f : 0.6f;
+        } else {
             speedCap_ = std::min(speedCap_, std::max(0.0f, (local.z - 12.0f) * 0.6f));
         }
     }

@@ -35,6 +35,8 @@ public:
     void Step(float dt);
     /// The highest speed the bus may drive at (m/s); 0 means stop.
     float SpeedCap() const { return speedCap_; }
+    /// Steering added to the driver's (-1 .. 1) to pass a car standing in the bus's way.
+    float SteerBias() const { return steerBias_; }
     void PrintSummary() const;
 
     int collisions() const { return collisions_; }
@@ -56,6 +58,7 @@ private:
     float time_ = 0.0f;
     float nextStatus_ = 0.0f;
     float speedCap_ = 1000.0f;
+    float steerBias_ = 0.0f;
     int collisions_ = 0;
     int redLights_ = 0;
     int mostCars_ = 0;

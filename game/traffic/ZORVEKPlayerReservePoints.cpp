@@ -73,6 +73,13 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
     }
     maxLockaheadDistance = GetMaxLockAheadDistance();
     FollowFinderManager();
+    // A full search (a new track, a crane move, a restore point) reports nothing: the reserver takes the
+    // finder's point itself, or it would go on holding the road where the bus was.
+    if (playerFinder && playerFinder->manager && playerFinder->pointFound >= 0 &&
+        (!Initialized || playerFinder->laneFound != currentLane || playerFinder->connectorFound != currentConnector ||
+         playerFinder->pointFound != currentPoint)) {
+        OnPointChanged(playerFinder->laneFound, playerFinder->connectorFound, playerFinder->pointFound);
+    }
     if (manager) HoldBodyArea();
     if (Initialized) ReservePoints();
 }
@@ -80,7 +87,10 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
 void ZORVEKPlayerReservePoints::HoldBodyArea() {
     if (bodyHalfLength <= 0.0f) return;
     std::vector<engine::TSPointRef> now;
-    auto inside = [this](engine::Vector3 world) {
+    const engine::Vector3 centre = transform().position();
+    const float reach = bodyHalfLength + bodyLookAhead + bodyHalfWidth;
+    auto inside = [&](engine::Vector3 world) {
+        if ((world - centre).sqrMagnitude() > reach * reach) return false;
         const engine::Vector3 local = transform().InverseTransformPoint(world);
         return std::abs(local.x) <= bodyHalfWidth && local.z >= -bodyHalfLength &&
                local.z <= bodyHalfLength + bodyLookAhead;

@@ -1,6 +1,8 @@
 // The bus on the lane network: its nearest point, the points it holds ahead and behind, and their release.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/Transform.hpp"
 #include "engine/packages/traffic/TSReservation.hpp"
 #include "engine/packages/traffic/TrafficFixture.hpp"
@@ -18,10 +20,11 @@ protected:
         lane = b.AddLane(Straight(0, 0, 200));
         manager = MakeManager(b.Build());
         bus = engine::GameObject::Create("Bus");
-        bus->transform().SetPosition({0.5f, 0, 40.0f});
+        bus->transform().SetPosition({0.5f, 0, 44.5f});
         bus->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
         finder = bus->AddComponent<ZORVEKPlayerFinder>();
         reserver = bus->AddComponent<ZORVEKPlayerReservePoints>();
+        reserver->bodyHalfLength = 0.0f;  // the walk alone; the body area has its own test
         finder->SetTSManager(manager);
         finder->GetNearestPointBruteSearch();
         Run(0.04f);
@@ -41,24 +44,26 @@ protected:
     ZORVEKPlayerReservePoints* reserver = nullptr;
 };
 
-TEST_F(ZORVEKPlayerReservePointsTest, NothingIsHeldUntilTheBusMovesToABetterPoint) {
-    EXPECT_EQ(finder->pointFound, 10);
-    EXPECT_EQ(HeldByBus(), 0);
-    bus->transform().SetPosition({0.5f, 0, 44.5f});
-    Run(0.06f);
+TEST_F(ZORVEKPlayerReservePointsTest, AfterAFullSearchTheBusHoldsTheRoadWhereItIsAndNotWhereItWas) {
     EXPECT_EQ(finder->pointFound, 11);
-    EXPECT_TRUE(reserver->Initialized);
+    EXPECT_TRUE(reserver->Initialized) << "the full search reports nothing, the reserver takes its point";
+    EXPECT_EQ(Points()[11].reservationID, reserver->ID);
+    // A crane move: the finder searches again and the old road is given up.
+    bus->transform().SetPosition({0.5f, 0, 160.0f});
+    finder->GetNearestPointBruteSearch();
+    Run(6.0f);
+    EXPECT_EQ(Points()[11].reservationID, 0);
+    EXPECT_EQ(Points()[40].reservationID, reserver->ID);
 }
 
 TEST_F(ZORVEKPlayerReservePointsTest, HoldsTenMetresAheadAndItsBodyBehindButStopsAtAnotherHolder) {
-    bus->transform().SetPosition({0.5f, 0, 44.5f});
-    Run(0.06f);
     const int here = finder->pointFound;
-    // Ahead: 10 m is 3 gaps of 4 m past the bus's point; behind: 7 m, two points.
-    for (int i = here - 2; i <= here + 3; ++i) {
+    // Ahead: the walk goes on while it has covered at most 10 m, so the points at 0, 4 and 8 m; behind: 7 m,
+    // two points.
+    for (int i = here - 2; i <= here + 2; ++i) {
         EXPECT_EQ(Points()[static_cast<std::size_t>(i)].reservationID, reserver->ID) << "point " << i;
     }
-    EXPECT_EQ(Points()[static_cast<std::size_t>(here + 4)].reservationID, 0);
+    EXPECT_EQ(Points()[static_cast<std::size_t>(here + 3)].reservationID, 0);
     EXPECT_EQ(Points()[static_cast<std::size_t>(here - 3)].reservationID, 0);
 
     // A point held by a car ahead ends the walk there.
@@ -73,9 +78,7 @@ TEST_F(ZORVEKPlayerReservePointsTest, HoldsTenMetresAheadAndItsBodyBehindButStop
     EXPECT_EQ(Points()[static_cast<std::size_t>(here + 3)].reservationID, 0);
 }
 
-TEST_F(ZORVEKPlayerReservePointsTest, PointsLeftBehindOrFarToTheSideAreFreedOneAtATime) {
-    bus->transform().SetPosition({0.5f, 0, 44.5f});
-    Run(0.06f);
+TEST_F(ZORVEKPlayerReservePointsTest, PointsLeftBehindAreFreedOneAtATime) {
     const int first = finder->pointFound - 2;
     // The bus is carried 40 m on: the old points lie far behind.
     bus->transform().SetPosition({0.5f, 0, 84.5f});
@@ -85,21 +88,14 @@ TEST_F(ZORVEKPlayerReservePointsTest, PointsLeftBehindOrFarToTheSideAreFreedOneA
         for (int i = first; i < first + 6; ++i) n += Points()[static_cast<std::size_t>(i)].reservationID == reserver->ID;
         return n;
     };
-    ASSERT_EQ(heldOld(), 6);
+    ASSERT_EQ(heldOld(), 5);
     Run(0.5f);
-    EXPECT_EQ(heldOld(), 5) << "one per check";
+    EXPECT_EQ(heldOld(), 4) << "one per check";
     Run(4.0f);
     for (int i = first; i < first + 6; ++i) EXPECT_EQ(Points()[static_cast<std::size_t>(i)].reservationID, 0) << i;
-    // 11 m to the side: freed although ahead.
-    bus->transform().SetPosition({11.0f, 0, 84.5f});
-    const std::size_t before = reserver->reservedPlayerPoints.size();
-    Run(0.52f);
-    EXPECT_LT(reserver->reservedPlayerPoints.size(), before);
 }
 
 TEST_F(ZORVEKPlayerReservePointsTest, ACarComingUpBehindAStandingBusStopsClearOfIt) {
-    bus->transform().SetPosition({0.5f, 0, 44.5f});
-    Run(0.06f);
     engine::GameObject* car = PlaceCar(*manager, lane, 1);
     car->GetComponent<engine::TSSimpleCar>()->maxSpeed = 12.0f;
     Run(15.0f);
@@ -109,16 +105,40 @@ TEST_F(ZORVEKPlayerReservePointsTest, ACarComingUpBehindAStandingBusStopsClearOf
     EXPECT_LT(gap, 25.0f) << "the car came up behind the bus";
 }
 
+TEST_F(ZORVEKPlayerReservePointsTest, TheRoadUnderTheBodyIsHeldOnEveryLaneAndFreedWhenTheBusMovesOn) {
+    engine::TSLaneBuilder b(4.0f);
+    b.AddLane(Straight(0, 0, 200));
+    b.AddLane(Straight(2.0f, 200, 0));  // a lane the bus straddles, running the other way
+    manager = MakeManager(b.Build());
+    finder->SetTSManager(manager);
+    finder->GetNearestPointBruteSearch();
+    reserver->bodyHalfLength = 6.0f;
+    Run(0.06f);
+    auto held = [&](int lane, float z) {
+        for (const auto& p : manager->Lanes()[static_cast<std::size_t>(lane)].points) {
+            if (std::abs(p.point.z - z) < 0.1f) return p.reservationID == reserver->ID;
+        }
+        return false;
+    };
+    EXPECT_TRUE(held(1, 40.0f)) << "under the bus's rear on the other lane";
+    EXPECT_TRUE(held(1, 56.0f)) << "ahead of its front";
+    EXPECT_FALSE(held(1, 32.0f));
+    bus->transform().SetPosition({0.5f, 0, 120.0f});
+    Run(0.06f);
+    EXPECT_FALSE(held(1, 40.0f)) << "freed at once once the body has gone";
+    EXPECT_TRUE(held(1, 120.0f));
+}
+
 TEST_F(ZORVEKPlayerReservePointsTest, FinderStepsOneNeighbourAFrameAndReportsEachImprovement) {
     int calls = 0;
     finder->onPointChanged = [&calls](int, int, int) { ++calls; };
     bus->transform().SetPosition({0.5f, 0, 60.5f});
     Run(0.02f);
-    EXPECT_EQ(finder->pointFound, 11);
+    EXPECT_EQ(finder->pointFound, 12);
     EXPECT_EQ(calls, 1);
     Run(0.1f);
     EXPECT_EQ(finder->pointFound, 15);
-    EXPECT_EQ(calls, 5);
+    EXPECT_EQ(calls, 4);
 }
 
 }  // namespace

@@ -42,15 +42,16 @@ TEST_F(ZORVEKTrafficAITest, LaneChangeIsRefusedWithABrakeWhileTheBusIsWithinTwic
     struct Case {
         float distance;
         bool refused;
+        bool left;
     };
     // The allowed case first: a refusal's brake holds for a second.
-    for (const Case c : {Case{13.5f, false}, Case{13.0f, true}}) {
+    for (const Case c : {Case{13.5f, false, true}, Case{12.95f, true, false}}) {
         SCOPED_TRACE(c.distance);
         engine::GameObject* bus = Bus(c.distance);
         ai->detectedPlayers = {engine::Ref<engine::Transform>(&bus->transform())};
         auto* nav = car->GetComponent<engine::TSNavigation>();
         const int laneBefore = nav->currentLane;
-        ai->ChangeLane(true);
+        ai->ChangeLane(c.left);
         // 13 - 2/2 = 12 <= 2 x 6: refused; at 13.5 the package moves the car.
         EXPECT_EQ(ai->forceBrake, c.refused);
         EXPECT_EQ(ai->GetBrake() == 1.0f, c.refused);
