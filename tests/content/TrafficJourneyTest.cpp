@@ -55,7 +55,8 @@ protected:
 
 TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedLight) {
     ASSERT_TRUE(ReachMainMenu());
-    GameController::Instance()->player->settings->trafficDensity = static_cast<int>(TrafficDensity::High);
+    // The density a new player has: Auto, which starts with a few cars and adds more while frames are fast.
+    GameController::Instance()->player->settings->trafficDensity = static_cast<int>(TrafficDensity::Auto);
     ASSERT_TRUE(OpenRouteSelection());
     const Result r = Journey("Karangsegara", "Sekarwangi");
     EXPECT_TRUE(r.arrived) << log.str();
