@@ -4,6 +4,7 @@
 #include "content/scenes/MainScene.hpp"
 #include "content/scenes/TrackScenes.hpp"
 #include "content/templates/BusTemplates.hpp"
+#include "content/templates/PassengerTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
 
 namespace content {
@@ -16,6 +17,7 @@ void RegisterAll() {
     TrackScenes::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
+    PassengerTemplates::Register();
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/templates/BusAudio.hpp"
+#include "content/templates/PassengerTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -137,6 +138,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     machine->meterPerLiter = 2500.0f;
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
+    PassengerTemplates::AddBusPoints(root, *effects);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;

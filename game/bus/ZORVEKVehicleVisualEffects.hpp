@@ -44,6 +44,13 @@ public:
     /// City light level of the numeric form (1 fully on).
     float cityLightLevel = 0.0f;
     bool collidesWithTrafficCars = true;
+    /// Where passengers climb in and step off; any of them may be absent.
+    engine::Ref<engine::GameObject> frontBusDoor;
+    engine::Ref<engine::GameObject> frontBusStairs;
+    engine::Ref<engine::GameObject> rearBusDoor;
+    engine::Ref<engine::GameObject> rearBusStairs;
+    /// Seats for passengers; 0 means no limit.
+    int passengerCountLimit = 0;
 
     virtual ~ZORVEKVehicleVisualEffects() = default;
 
