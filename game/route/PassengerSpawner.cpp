@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -34,7 +35,26 @@ std::string LegDestination(const std::string& src) {
     }
     return std::string();
 }
+/// The lowest height of the box in the world, whether or not the box takes part in collisions:
+/// a spawn area may be a disabled collider.
+float LowestHeight(const engine::BoxCollider& box) {
+    const engine::Vector3 c = box.center();
+    const engine::Vector3 h = box.size() * 0.5f;
+    float lowest = std::numeric_limits<float>::max();
+    for (int corner = 0; corner < 8; ++corner) {
+        const engine::Vector3 local{c.x + ((corner & 1) ? h.x : -h.x), c.y + ((corner & 2) ? h.y : -h.y),
+                                    c.z + ((corner & 4) ? h.z : -h.z)};
+        lowest = std::min(lowest, box.transform().TransformPoint(local).y);
+    }
+    return lowest;
+}
 }  // namespace
+
+void PassengerSpawner::Awake() {
+    if (auto* box = GetComponentInChildren<engine::BoxCollider>(true)) {
+        box->SetEnabled(false);
+    }
+}
 
 bool PassengerSpawner::Contains(const std::string& gateID) const {
     return std::find(gates.begin(), gates.end(), gateID) != gates.end();
@@ -58,7 +78,7 @@ engine::Vector3 PassengerSpawner::GetSpawnPosition() const {
         const float x = box->center().x + engine::Random::Range(-1.0f, 1.0f) * box->size().x / 2.0f;
         const float z = box->center().z + engine::Random::Range(-1.0f, 1.0f) * box->size().z / 2.0f;
         point = frame.TransformPoint({x, 0.0f, z});
-        point.y = box->bounds().min().y;
+        point.y = LowestHeight(*box);
         if (detectLayers == 0 || engine::Physics::OverlapSphere(point, minDistPassengers, detectLayers).empty()) {
             break;
         }

@@ -15,7 +15,9 @@
 class PassengerAI;
 class PassengerController;
 
-/// A spawn area (the box collider on its object or a child) of a station or a street.
+/// A spawn area (the box collider on its object or a child) of a station or a street. The box is
+/// only read for its shape: the spawner disables it when it wakes, so that the people standing in
+/// it cost no collision tests.
 class PassengerSpawner : public engine::Behaviour {
 public:
     enum class Type { Station = 0, Street = 1 };
@@ -40,6 +42,8 @@ public:
     bool Contains(const std::string& gateID) const;
     void RemovePassengerFromList(PassengerAI* passenger);
     engine::Vector3 GetSpawnPosition() const;
+
+    void Awake() override;
 
 private:
     PassengerAI* SpawnOne(PassengerController* pc, const std::string& src, const std::string& dest, bool wave);
