@@ -266,15 +266,27 @@ engine::Routine PassengerController::StartFadeOut(engine::Ref<engine::GameObject
         co_await engine::NextFrame{};
     }
     CameraFade::CameraFadeAdd();
+    // The fade outlives a controller destroyed mid-stop (the route left): its steps then do nothing.
+    const engine::Ref<PassengerController> self(this);
     CameraFade::CameraFadeTo(
-        1.0f, kStopFadeSeconds, [this] { SetBusHeld(true); },
-        [this, triggerObj] {
-            FadeOutCompleteSequence(triggerObj.get());
-            CameraFade::CameraFadeTo(0.0f, kStopFadeSeconds, {}, [this] {
-                // Callbacks remove themselves, so run a copy in order.
-                const auto callbacks = FadeInComplete;
-                for (const auto& entry : callbacks) {
-                    entry.second();
+        1.0f, kStopFadeSeconds,
+        [self] {
+            if (PassengerController* controller = self.get()) controller->SetBusHeld(true);
+        },
+        [self, triggerObj] {
+            PassengerController* controller = self.get();
+            if (controller == nullptr) {
+                CameraFade::CameraFadeDestroy();
+                return;
+            }
+            controller->FadeOutCompleteSequence(triggerObj.get());
+            CameraFade::CameraFadeTo(0.0f, kStopFadeSeconds, {}, [self] {
+                if (PassengerController* controller = self.get()) {
+                    // Callbacks remove themselves, so run a copy in order.
+                    const auto callbacks = controller->FadeInComplete;
+                    for (const auto& entry : callbacks) {
+                        entry.second();
+                    }
                 }
                 CameraFade::CameraFadeDestroy();
             });

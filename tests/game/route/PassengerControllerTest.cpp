@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PassengerFixture.hpp"
+#include "game/bus/CameraFade.hpp"
 #include "engine/storage/StoredSettings.hpp"
 
 namespace {
@@ -268,6 +269,23 @@ TEST_F(PassengerControllerTest, DamagedSavedPassengerRecordGivesAFreshStateAndKe
         engine::DestroyImmediate(bus);
         engine::DestroyImmediate(&route->gameObject());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PassengerControllerTest, LeavingTheRouteMidStopEndsTheStopQuietly) {
+    StartRoute(1);
+    pc->AddPassengers("A", "B", 2);
+    gc->player->cash = 700;
+    EventManager::TriggerEvent(GameplayEvent::DropArea(engine::GameObject::Create("DropPoint"), 1));
+    Step(60);
+    engine::Destroy(&pc->gameObject());
+    Step(60 * 8);
+    EXPECT_TRUE(incomePopups.empty());
+    EXPECT_EQ(Cash(), 700);
+    EXPECT_EQ(CameraFade::CameraFadeObj(), nullptr);
 }
 
 }  // namespace
