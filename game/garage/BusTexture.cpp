@@ -9,3 +9,8 @@ void BusTexture::SetLiveryTexture(const std::shared_ptr<engine::Texture2D>& text
     }
     current_ = texture;
 }
+
+void BusTexture::SetDefaultTexture(const std::shared_ptr<engine::Texture2D>& texture) {
+    committed_ = texture;
+    current_ = texture;
+}

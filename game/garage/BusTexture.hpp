@@ -9,15 +9,21 @@ namespace engine {
 class Texture2D;
 }
 
-/// The bus's livery. Without a texture the bus keeps its default livery.
+/// The bus's livery. Without a texture the bus keeps its default livery. A trial texture
+/// (SetLiveryTexture) shows until RevertTexture puts the committed one (SetDefaultTexture) back.
 class BusTexture : public engine::Behaviour {
 public:
     /// Shows `texture` on the livery; null logs "livery texture null" and changes nothing.
     void SetLiveryTexture(const std::shared_ptr<engine::Texture2D>& texture);
+    /// Makes `texture` the committed livery and shows it; null commits and shows the default livery.
+    void SetDefaultTexture(const std::shared_ptr<engine::Texture2D>& texture);
+    /// Shows the committed livery again.
+    void RevertTexture() { current_ = committed_; }
 
     /// The livery texture shown now; null while the default livery is shown.
     const std::shared_ptr<engine::Texture2D>& CurrentTexture() const { return current_; }
 
 private:
     std::shared_ptr<engine::Texture2D> current_;
+    std::shared_ptr<engine::Texture2D> committed_;
 };
