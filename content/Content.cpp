@@ -1,5 +1,6 @@
 #include "content/Content.hpp"
 
+#include "content/scenes/GaragePages.hpp"
 #include "content/scenes/GameplayScene.hpp"
 #include "content/scenes/MainScene.hpp"
 #include "content/scenes/TrackScenes.hpp"
@@ -16,6 +17,7 @@ void RegisterAll() {
     TrackScenes::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
+    GaragePages::RegisterPreviewTemplates();
 }
 
 }  // namespace content

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Content.hpp"
+#include "content/scenes/GaragePages.hpp"
 #include "content/scenes/MenuPages.hpp"
 #include "content/scenes/ServiceObjects.hpp"
 #include "content/scenes/SettingsPage.hpp"
@@ -85,6 +86,7 @@ void MainScene::BuildInterface(const Database& database) {
                                  static_cast<MenuController*>(settings), static_cast<MenuController*>(sideJobs)}) {
         ::Register(*holder, *page);
     }
+    for (MenuController* page : GaragePages::Build(at)) ::Register(*holder, *page);
     InterfaceTemplates::BuildPopup(*menusObject, holder);
     InterfaceTemplates::BuildNavigator(*menusObject, *holder);
 
@@ -103,6 +105,7 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     auto* pan = showroom->AddComponent<CameraPanRotation>();
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
+    GaragePages::AuthorMountPoints(*previewLoader);
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();

@@ -171,6 +171,10 @@ void AccessorySubMenu::ShowTab() {
     if (engine::Transform* parent = gameObject().transform().parent()) parent->gameObject().SetActive(true);
     if (root) root->SetActive(true);
     if (defaultPanel) defaultPanel->SetActive(true);
+    // A tab first shown here wakes now; its list is built for the selected bus if it has none yet.
+    if (accessoryItemViewsByContainerID.empty()) {
+        if (Player* player = ThePlayer()) InstantiateAccessoryItemListView(player->selectedBusID);
+    }
     RaiseTabOpened(true, true);
 }
 
