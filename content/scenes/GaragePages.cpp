@@ -79,7 +79,8 @@ CartItemView* BuildCartLine(engine::Transform* parent) {
 Cart* BuildCart(engine::GameObject& garage) {
     engine::GameObject* panel = UiBuilder::Panel("CartPanel", &garage.transform(), false);
     engine::Transform* at = &panel->transform();
-    auto* cart = panel->AddComponent<Cart>();
+    // On the page itself, so that it hears the tabs whether or not its panel is open.
+    auto* cart = garage.AddComponent<Cart>();
     cart->cartPopup = panel;
     UiBuilder::Label("CartTitle", at, "Cart");
     cart->contentParent = UiBuilder::Panel("CartLines", at);
@@ -191,8 +192,7 @@ MenuController* BuildGarage(engine::Transform* parent) {
     page->_TabButtons = bar->AddComponent<engine::CanvasGroup>();
 
     Cart* cart = BuildCart(*root);
-    UiBuilder::Button("OpenCart", at, "Open Cart")->onClick.AddListener([panel = engine::Ref<engine::GameObject>(
-                                                                             &cart->gameObject())] {
+    UiBuilder::Button("OpenCart", at, "Open Cart")->onClick.AddListener([panel = cart->cartPopup] {
         if (panel) panel->SetActive(true);
     });
     engine::GameObject* tabsObject = UiBuilder::Panel("Tabs", at);
@@ -226,8 +226,10 @@ void BuildPreview(engine::GameObject& root, const std::string& busId) {
 }  // namespace
 
 void GaragePages::AuthorMountPoints(LoadBusModel& preview) {
-    for (const Bus& bus : Database::GetAllBus()) {
-        preview.containerIDListDictionaryByBusID[bus.id] = {
+    const auto text = engine::Resources::LoadText("data/catalogue");
+    if (!text) return;
+    for (const std::string& id : BusTemplates::BusIds(*text)) {
+        preview.containerIDListDictionaryByBusID[id] = {
             {0, {"RT2I0"}}, {1, {"RT5I0"}}, {2, {"ST1I0"}}, {3, {"TY1I0"}}, {4, {"RM1I0"}}};
     }
 }
