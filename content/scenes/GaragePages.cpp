@@ -173,7 +173,9 @@ MenuController* BuildGarage(engine::Transform* parent) {
     engine::Transform* at = &root->transform();
     UiBuilder::Label("Title", at, "Garage");
     engine::GameObject* chooserObject = UiBuilder::Panel("ChooseBus", at);
-    auto* chooser = chooserObject->AddComponent<ChooseBus>();
+    // On the page's own object ahead of the page: it is enabled (and forgets its bus) before the
+    // page hands it the owned buses.
+    auto* chooser = root->AddComponent<ChooseBus>();
     chooser->BusIdText = UiBuilder::Label("BusName", &chooserObject->transform(), "");
     engine::Button* previous = UiBuilder::Button("PreviousBus", &chooserObject->transform(), "Previous Bus");
     engine::Button* next = UiBuilder::Button("NextBus", &chooserObject->transform(), "Next Bus");
