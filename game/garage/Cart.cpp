@@ -86,21 +86,25 @@ void Cart::UpdateCart(const UIEvent::CartUpdate& e) {
         const bool purchase = item.purchaseType == CartItem::Type::Purchase;
         if ((purchase && item.price < 0) || (!purchase && item.price > 0)) {
             engine::Log::Warning("Cart line " + item.id + " refused: its price is not in the price list");
-            return;
+        } else {
+            AddLine(e.cartItem);
         }
-        Line line{e.cartItem, {}};
-        if (cartItemViewTemplate && contentParent) {
-            if (CartItemView* view = cartItemViewTemplate(&contentParent->transform())) {
-                view->Set(item);
-                line.view = &view->gameObject();
-            }
-        }
-        items_.push_back(std::move(line));
     } else {
         RemoveLine(e.newPurchaseID);
     }
     UpdatePriceText();
     UpdatePurchaseButton();
+}
+
+void Cart::AddLine(const std::shared_ptr<CartItem>& cartItem) {
+    Line line{cartItem, {}};
+    if (cartItemViewTemplate && contentParent) {
+        if (CartItemView* view = cartItemViewTemplate(&contentParent->transform())) {
+            view->Set(*cartItem);
+            line.view = &view->gameObject();
+        }
+    }
+    items_.push_back(std::move(line));
 }
 
 void Cart::RemoveLine(const std::string& id) {

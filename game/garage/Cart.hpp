@@ -90,6 +90,7 @@ private:
     static void RemoveAccessoryCosmetic(const std::string& purchaseID, BusAccessoryText* texts,
                                         BusAccessoryColor* colors, BusStrobeColor* strobes);
     void SaveAccessoryCosmetic(const std::string& busID, BusAccessoryData& data);
+    void AddLine(const std::shared_ptr<CartItem>& cartItem);
     void RemoveLine(const std::string& id);
 
     std::vector<Line> items_;
