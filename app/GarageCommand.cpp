@@ -28,6 +28,7 @@ int GarageCommand::Run() {
             return 1;
         }
     }
+    const bool pictured = options_.picture.empty() || steps.TakePicture(options_.picture);
     session_.Stop();
-    return 0;
+    return pictured ? 0 : 1;
 }

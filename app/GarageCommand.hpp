@@ -15,6 +15,8 @@ public:
     struct Options {
         GameSession::Options session;
         std::vector<std::string> steps;
+        /// Where to write the preview bus as the garage camera shows it after the steps; empty: nowhere.
+        std::string picture;
     };
 
     GarageCommand(Options options, std::ostream& out);

@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     CLI::App* garageCommand =
         app.add_subcommand("garage", "Boot the game and step through the shop and garage pages");
     garageFlags.Add(*garageCommand, garage.session);
+    garageCommand->add_option("--picture", garage.picture, "Write the preview bus as the garage camera shows it (PNG)");
     garageCommand->add_option("steps", garage.steps, "Steps such as shop:buy=BUS_ID or cart:checkout")->required();
 
     CLI11_PARSE(app, argc, argv);

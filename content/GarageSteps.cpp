@@ -7,6 +7,11 @@
 #include <system_error>
 
 #include "content/InterfaceProbe.hpp"
+#include "content/scenes/GaragePages.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Texture2D.hpp"
+#include <fstream>
 #include "engine/core/Object.hpp"
 #include "engine/packages/FileBrowser.hpp"
 #include "engine/ui/Toggle.hpp"
@@ -333,4 +338,23 @@ bool GarageSteps::Horn(const std::string& action, const std::string& value) {
     }
     if (action == "reset") return Tap("Reset Horn " + row) && Tap(kYes);
     return Fail("unknown step horn:" + action);
+}
+
+bool GarageSteps::TakePicture(const std::string& path, int width, int height) {
+    engine::GameObject* object = engine::GameObject::Find(GaragePages::kGarageCamera);
+    engine::Camera* camera = object ? object->GetComponent<engine::Camera>() : nullptr;
+    if (camera == nullptr) return Fail("no garage camera to take the picture");
+    auto target = std::make_shared<engine::RenderTexture>(width, height);
+    camera->targetTexture = target;
+    engine::RenderTexture::SetActive(target);
+    engine::Texture2D picture(width, height, engine::TextureFormat::RGB24, false);
+    picture.ReadPixels(engine::Rect(0, 0, static_cast<float>(width), static_cast<float>(height)), 0, 0);
+    engine::RenderTexture::SetActive(nullptr);
+    camera->targetTexture = nullptr;
+    const auto png = picture.EncodeToPNG();
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    if (png.empty() || !file) return Fail("the picture could not be written to " + path);
+    out_ << "busgame: picture of the garage written to " << path << '\n';
+    return true;
 }

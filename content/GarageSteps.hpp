@@ -14,6 +14,9 @@ public:
     GarageSteps(std::function<void()> stepFrame, std::ostream& out);
 
     bool Run(const std::string& step);
+    /// Writes the preview bus as the garage camera shows it, as a PNG file of width x height;
+    /// false (after a message) when there is no garage camera or the file cannot be written.
+    bool TakePicture(const std::string& path, int width = 640, int height = 360);
 
 private:
     bool Shop(const std::string& action, const std::string& value);

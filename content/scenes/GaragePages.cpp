@@ -7,6 +7,12 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/Renderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Text.hpp"
@@ -221,7 +227,13 @@ MenuController* BuildGarage(engine::Transform* parent) {
 void BuildPreview(engine::GameObject& root, const std::string& busId) {
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;
+    // The body as the showroom draws it until the bus model replaces it: one box in the livery.
     engine::GameObject* livery = engine::GameObject::Create("Livery", &root.transform());
+    livery->transform().SetLocalPosition({0.0f, 1.6f, 0.0f});
+    livery->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Box({2.5f, 3.0f, 11.0f});
+    auto material = engine::Material::FromShaderName("Standard");
+    material->name = "Livery";
+    livery->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     livery->AddComponent<BusTexture>();
 }
 
@@ -234,6 +246,18 @@ void GaragePages::AuthorMountPoints(LoadBusModel& preview) {
         preview.containerIDListDictionaryByBusID[id] = {
             {0, {"RT2I0"}}, {1, {"RT5I0"}}, {2, {"ST1I0"}}, {3, {"TY1I0"}}, {4, {"RM1I0"}}};
     }
+}
+
+void GaragePages::BuildGarageCamera(LoadBusModel& preview) {
+    const engine::Vector3 bus = preview.gameObject().transform().position() + engine::Vector3{0.0f, 1.6f, 0.0f};
+    engine::GameObject* camera = engine::GameObject::Create(kGarageCamera);
+    camera->transform().SetPosition(bus + engine::Vector3{9.0f, 4.0f, -12.0f});
+    camera->transform().LookAt(bus);
+    camera->AddComponent<engine::Camera>();
+    engine::GameObject* light = engine::GameObject::Create("GarageLight");
+    light->transform().SetPosition(bus + engine::Vector3{4.0f, 10.0f, -6.0f});
+    light->transform().LookAt(bus);
+    light->AddComponent<engine::Light>();
 }
 
 void GaragePages::RegisterPreviewTemplates() {

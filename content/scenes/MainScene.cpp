@@ -106,6 +106,7 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
     GaragePages::AuthorMountPoints(*previewLoader);
+    GaragePages::BuildGarageCamera(*previewLoader);
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");
     titleObject->AddComponent<ShaderWarm>();

@@ -294,3 +294,24 @@ TEST_F(GarageStepsTest, AWholeGarageSessionIsWhatTheNextStartDrives) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GarageStepsTest, ThePictureShowsThePreviewBusInItsLivery) {
+    ASSERT_TRUE(ReachMainMenu());
+    const fs::path before = files_ / "before.png", after = files_ / "after.png";
+    ASSERT_TRUE(steps.TakePicture(before.string(), 64, 36)) << out.str();
+    ASSERT_TRUE(Run("livery:pick=" + Png("blue.png", 16, 16)) && Run("livery:apply")) << out.str();
+    ASSERT_TRUE(steps.TakePicture(after.string(), 64, 36)) << out.str();
+    std::string why;
+    auto white = engine::DecodeImage(Bytes(before), 64, &why);
+    auto painted = engine::DecodeImage(Bytes(after), 64, &why);
+    ASSERT_TRUE(white && painted) << why;
+    const auto at = [](const engine::DecodedImage& image) { return image.pixels[18 * 64 + 32]; };
+    const engine::Color32 w = at(*white), p = at(*painted);
+    EXPECT_GT(w.g, 60) << "the default livery is a lit white";
+    EXPECT_LT(std::abs(w.r - w.g), 20);
+    EXPECT_GT(p.r, p.g + 60) << "the applied livery is red";
+}
+
+}  // namespace
