@@ -20,7 +20,9 @@
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
+#include "game/garage/AccessorySubMenu.hpp"
 #include "game/garage/BusTexture.hpp"
+#include "game/garage/Cart.hpp"
 #include "game/garage/GarageTabs.hpp"
 #include "game/garage/LiverySubMenu.hpp"
 #include "game/garage/LoadBusModel.hpp"
@@ -312,6 +314,52 @@ TEST_F(GarageStepsTest, ThePictureShowsThePreviewBusInItsLivery) {
     EXPECT_GT(w.g, 60) << "the default livery is a lit white";
     EXPECT_LT(std::abs(w.r - w.g), 20);
     EXPECT_GT(p.r, p.g + 60) << "the applied livery is red";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageStepsTest, AccessoryTicksMakePurchaseAndRefundLinesAndTheUndoPutsTheBusBack) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("accessory:fit=Y2@RT5I0") && Run("cart:checkout")) << out.str();
+    ASSERT_EQ(ThePlayer().cash, 1500000 - 210000);
+    auto* cart = Find<Cart>();
+    auto* tab = Find<AccessorySubMenu>();
+    const auto lines = [cart] {
+        std::vector<std::string> texts;
+        for (const auto& item : cart->Items()) texts.push_back(item->id + " " + std::to_string(item->price));
+        return texts;
+    };
+
+    ASSERT_TRUE(Run("accessory:remove=Y2@RT5I0")) << out.str();
+    EXPECT_EQ(lines(), std::vector<std::string>{"Y2-RT5I0 -105000"}) << "half the price back";
+    EXPECT_EQ(tab->FittedAccessory("RT5I0"), "Y1") << "the bus's default visor is put back";
+    ASSERT_TRUE(Run("accessory:fit=Y2@RT5I0"));
+    EXPECT_TRUE(lines().empty()) << "ticking the owned visor again drops its refund";
+
+    ASSERT_TRUE(Run("accessory:fit=X2@RT2I0"));
+    EXPECT_EQ(lines(), std::vector<std::string>{"X2-RT2I0 275000"});
+    ASSERT_TRUE(Run("accessory:fit=Y1@RT5I0"));
+    EXPECT_EQ(lines(), (std::vector<std::string>{"X2-RT2I0 275000", "Y2-RT5I0 -105000", "Y1-RT5I0 120000"}))
+        << "the owned visor is unticked first, then the new one ticked";
+    EXPECT_EQ(tab->FittedAccessory("RT5I0"), "Y1");
+
+    // Leaving for tabs 0 to 2 with lines in the cart asks first; tab 3 and above does not.
+    ASSERT_TRUE(InterfaceProbe::Press("Bus"));
+    Step(2);
+    EXPECT_EQ(InterfaceProbe::Find("popup").lines.at(0), "Unsaved Changes");
+    ASSERT_TRUE(InterfaceProbe::Press("Cancel"));
+    Step(2);
+    EXPECT_EQ(lines().size(), 3u);
+
+    ASSERT_TRUE(Run("cart:empty")) << out.str();
+    EXPECT_TRUE(lines().empty());
+    EXPECT_EQ(tab->FittedAccessory("RT5I0"), "Y2") << "the undo reticks the owned visor";
+    EXPECT_EQ(tab->FittedAccessory("RT2I0"), "X1") << "and puts the default roof back";
+    EXPECT_EQ(ThePlayer().cash, 1500000 - 210000);
+    EXPECT_EQ(ThePlayer().busAccessory->GetBusAccessoryModel("JB-001")->purchaseIDs,
+              std::vector<std::string>{"Y2-RT5I0"});
 }
 
 }  // namespace
