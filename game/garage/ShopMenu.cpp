@@ -27,6 +27,9 @@ void ShopMenu::Start() {
         _shopChooseBusMenu->OnBusChanged = [self](ShopBusModel& record) {
             if (self) self->ShopChooseBus_OnBusChanged(record);
         };
+        // The first opening showed its bus before this subscription; its buttons follow it now,
+        // so that an owned bus never offers "Buy".
+        if (ShopBusModel* shown = _shopChooseBusMenu->GetCurrentBusModel()) UpdateBuyButton(*shown);
     }
 }
 

@@ -88,6 +88,13 @@ protected:
 TEST_F(GarageStepsTest, ShopBuysWhatTheMoneyReachesAndRefusesTheRest) {
     ASSERT_TRUE(ReachMainMenu());
     ASSERT_EQ(ThePlayer().cash, 1500000);
+    ASSERT_TRUE(InterfaceProbe::Press("Shop"));
+    Step(2);
+    const auto first = InterfaceProbe::Find("page ShopMenu").lines;
+    ASSERT_GE(first.size(), 2u);
+    EXPECT_EQ(first[1], "Lintas Kencana 12");
+    EXPECT_NE(std::find(first.begin(), first.end(), "[Owned]"), first.end()) << "the owned bus is marked at once";
+    EXPECT_EQ(std::find(first.begin(), first.end(), "[Buy]"), first.end());
     ASSERT_TRUE(Run("shop:buy=JB-003")) << out.str();
     EXPECT_EQ(ThePlayer().cash, 300000);
     EXPECT_EQ(ThePlayer().selectedBusID, "JB-003");
