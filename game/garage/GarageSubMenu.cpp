@@ -18,6 +18,12 @@ void GarageSubMenu::SetTabVisible(bool visible) {
     if (tabIndicator) tabIndicator->SetActive(visible);
 }
 
+MenusHolder* GarageSubMenu::PageHolder() const {
+    if (Holder) return Holder.get();
+    TitleScreenController* title = TitleScreenController::Instance();
+    return title && title->menuHolder ? title->menuHolder.get() : nullptr;
+}
+
 void GarageSubMenu::SendPickerPopup(const char* message, bool withGallery) {
     auto param = std::make_shared<PopupParam>();
     param->mode = PopupMode::Notification;
@@ -38,8 +44,8 @@ void GarageSubMenu::ShowFilePickerOptions_Mod() { SendPickerPopup("mod_warning_a
 
 void GarageSubMenu::PickWithZORVEKFileManager() {
     engine::FileBrowser& browser = engine::FileBrowser::Instance();
-    if (Holder) {
-        Holder->AddLastMenu(MenuNames::FileBrowser, [] { engine::FileBrowser::Instance().HideWindow(false); });
+    if (MenusHolder* holder = PageHolder()) {
+        holder->AddLastMenu(MenuNames::FileBrowser, [] { engine::FileBrowser::Instance().HideWindow(false); });
     }
     EventManager::TriggerEvent(UIEvent::ShowDisplayHeader(false, false));
     browser.SetFilters(fileBrowserFilters);
@@ -68,6 +74,6 @@ engine::Routine GarageSubMenu::WaitForFileBrowser() {
         title->LoadBus->gameObject().SetActive(true);
     }
     EventManager::TriggerEvent(UIEvent::ShowDisplayHeader(true, false));
-    if (Holder) Holder->RemoveFromLastMenu(MenuNames::FileBrowser);
+    if (MenusHolder* holder = PageHolder()) holder->RemoveFromLastMenu(MenuNames::FileBrowser);
     OnFilePicked(engine::FileBrowser::Instance().Result());
 }

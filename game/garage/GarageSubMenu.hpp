@@ -48,6 +48,8 @@ public:
 
     /// Shows or hides this tab's object and its indicator together.
     void SetTabVisible(bool visible);
+    /// The holder of the garage's pages: the tab's own when it has one, else the title screen's.
+    MenusHolder* PageHolder() const;
 
 private:
     void SendPickerPopup(const char* message, bool withGallery);

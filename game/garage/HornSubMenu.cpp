@@ -147,7 +147,9 @@ void HornSubMenu::ApplyCustomHorn() {
     EventManager::TriggerEvent(UIEvent::ShowLoading("process custom horn", LoadingMode::Plain, true, {}));
     engine::Ref<HornSubMenu> self(this);
     auto onComplete = [self](TransactionResult result) {
-        if (self && result == TransactionResult::OutOfMoney && self->Holder) self->Holder->Goto(MenuNames::SideJobMenu);
+        if (self && result == TransactionResult::OutOfMoney && self->PageHolder()) {
+            self->PageHolder()->Goto(MenuNames::SideJobMenu);
+        }
         if (self && result == TransactionResult::Success) self->OnApplyHornSuccess();
         EventManager::TriggerEvent(UIEvent::ShowLoading(false));
     };

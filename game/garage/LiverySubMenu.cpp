@@ -109,7 +109,9 @@ void LiverySubMenu::ApplyCustomLivery() {
     EventManager::TriggerEvent(UIEvent::ShowLoading("process custom livery", LoadingMode::Plain, true, {}));
     engine::Ref<LiverySubMenu> self(this);
     auto onComplete = [self](TransactionResult result) {
-        if (self && result == TransactionResult::OutOfMoney && self->Holder) self->Holder->Goto(MenuNames::SideJobMenu);
+        if (self && result == TransactionResult::OutOfMoney && self->PageHolder()) {
+            self->PageHolder()->Goto(MenuNames::SideJobMenu);
+        }
         if (self && result == TransactionResult::Success) self->OnApplyLiverySuccess();
         EventManager::TriggerEvent(UIEvent::ShowLoading(false));
     };
