@@ -23,6 +23,7 @@
 #include "game/garage/AccessorySubMenu.hpp"
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/Cart.hpp"
+#include "game/garage/ChooseBus.hpp"
 #include "game/garage/GarageTabs.hpp"
 #include "game/garage/LiverySubMenu.hpp"
 #include "game/garage/LoadBusModel.hpp"
@@ -367,6 +368,61 @@ TEST_F(GarageStepsTest, AccessoryTicksMakePurchaseAndRefundLinesAndTheUndoPutsTh
     EXPECT_EQ(ThePlayer().cash, 1500000 - 210000);
     EXPECT_EQ(ThePlayer().busAccessory->GetBusAccessoryModel("JB-001")->purchaseIDs,
               std::vector<std::string>{"Y2-RT5I0"});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageStepsTest, TheChooserStepsRoundTheOwnedBusesOnly) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(InterfaceProbe::Press("Garage"));
+    Step(3);
+    auto* chooser = Find<ChooseBus>();
+    EXPECT_EQ(chooser->buses, std::vector<std::string>{"JB-001"});
+    EXPECT_FALSE(InterfaceProbe::Press("Next Bus")) << "one owned bus: no arrows";
+
+    ASSERT_TRUE(Run("shop:buy=JB-003") && Run("garage:select=JB-001")) << out.str();
+    EXPECT_EQ(chooser->buses, (std::vector<std::string>{"JB-001", "JB-003"}));
+    ASSERT_TRUE(StepUntil([chooser] { return !chooser->isLoading; }));
+    ASSERT_TRUE(InterfaceProbe::Press("Previous Bus"));
+    EXPECT_EQ(chooser->SelectedBusId(), "JB-003") << "down from the first shows the last";
+    const auto page = InterfaceProbe::Find("page GarageMenu").lines;
+    EXPECT_NE(std::find(page.begin(), page.end(), "[Select]"), page.end()) << "a bus that is not selected";
+    EXPECT_FALSE(InterfaceProbe::Press("Livery")) << "offers no usable tabs";
+    ASSERT_TRUE(InterfaceProbe::Press("Next Bus")) << "pressed while the preview loads";
+    EXPECT_EQ(chooser->SelectedBusId(), "JB-003") << "changes nothing";
+    ASSERT_TRUE(StepUntil([chooser] { return !chooser->isLoading; }));
+    ASSERT_TRUE(InterfaceProbe::Press("Next Bus"));
+    EXPECT_EQ(chooser->SelectedBusId(), "JB-001") << "up from the last shows the first";
+}
+
+TEST_F(GarageStepsTest, AStoredLiveryRecordNamingAnotherFileIsNotRead) {
+    ASSERT_TRUE(ReachMainMenu());
+    Write("outside.png", "");
+    Png("../outside.png", 8, 8);
+    ThePlayer().settings->customLivery.AddLivery({"JB-001", "../../outside.png", "/somewhere/photo.png"});
+    LoadBusModel::ReloadCurrentSelectedBus();
+    EXPECT_EQ(GameController::Instance()->CurrentActiveTexture(), nullptr);
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+        return line.find("names no livery copy: ../../outside.png") != std::string::npos;
+    })) << "the damaged record is reported";
+}
+
+TEST_F(GarageStepsTest, AnAdvertisementThatPaysAfterTheLiveryWasCancelledSavesNothing) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("livery:pick=" + Png("late.png", 8, 8))) << out.str();
+    ASSERT_TRUE(InterfaceProbe::Press("Apply Livery"));
+    Step(2);
+    ASSERT_TRUE(InterfaceProbe::Press("\t\tWatch an Ad"));
+    Step(2);
+    ASSERT_TRUE(InterfaceProbe::Press("Cancel Livery")) << "cancelled while the advertisement loads";
+    ASSERT_TRUE(Run("livery:pick=" + Png("another.png", 8, 8))) << "and another picked" << out.str();
+    Step(600);
+    EXPECT_TRUE(Find<LiverySubMenu>()->HasUnsavedChanges()) << "the new pick waits for its own payment";
+    EXPECT_FALSE(fs::exists(Storage() / "livery"));
+    EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
+    EXPECT_EQ(GameController::Instance()->CurrentActiveTexture(), nullptr);
 }
 
 }  // namespace
