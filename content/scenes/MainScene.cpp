@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Content.hpp"
+#include "content/scenes/GaragePages.hpp"
 #include "content/scenes/MenuPages.hpp"
 #include "content/scenes/ServiceObjects.hpp"
 #include "content/scenes/SettingsPage.hpp"
@@ -86,6 +87,7 @@ void MainScene::BuildInterface(const Database& database) {
                                  static_cast<MenuController*>(settings), static_cast<MenuController*>(sideJobs)}) {
         ::Register(*holder, *page);
     }
+    for (MenuController* page : GaragePages::Build(at)) ::Register(*holder, *page);
     InterfaceTemplates::BuildPopup(*menusObject, holder);
     InterfaceTemplates::BuildNavigator(*menusObject, *holder);
 
