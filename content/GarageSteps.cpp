@@ -12,6 +12,8 @@
 #include "engine/render/Texture2D.hpp"
 #include <fstream>
 #include "engine/core/Object.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSource.hpp"
 #include "engine/packages/FileBrowser.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/core/Database.hpp"
@@ -21,7 +23,10 @@
 #include "game/core/Player.hpp"
 #include "game/bus/CameraPanRotation.hpp"
 #include "game/core/TitleScreenController.hpp"
+#include "game/garage/AccessoryContainer.hpp"
 #include "game/garage/AccessorySubMenu.hpp"
+#include "game/garage/InteractableEditPins.hpp"
+#include "game/garage/InteractablePin.hpp"
 #include "game/garage/ChooseBus.hpp"
 #include "game/garage/CustomColorWindow.hpp"
 #include "game/garage/CustomTextWindow.hpp"
@@ -230,7 +235,8 @@ bool GarageSteps::Accessory(const std::string& action, const std::string& value)
     AccessorySubMenu* tab = TabOfMount(mount);
     if (tab == nullptr) return Fail("the bus has no mount point " + mount);
     if (!OpenGarageTab(TabLabel(*tab))) return false;
-    tab->ShowAccessoryListView(mount);
+    if (!TapPin(mount)) return false;
+    if (tab->latestPinAccessed != mount) return Fail("the tap on the pin of " + mount + " opened no list");
     for (auto& item : tab->accessoryItemViewsByContainerID[mount]) {
         if (item && item->ID() == id + "-" + mount && item->gameObject().activeSelf()) {
             item->PurchaseToggle()->SetIsOn(action == "fit");
@@ -239,6 +245,51 @@ bool GarageSteps::Accessory(const std::string& action, const std::string& value)
         }
     }
     return Fail("accessory " + id + " does not fit at " + mount);
+}
+
+template <class Pin>
+bool GarageSteps::TouchPin(const std::string& mount) {
+    TitleScreenController* title = TitleScreenController::Instance();
+    engine::Camera* camera = title && title->rotateGarasi ? title->rotateGarasi->cam.get() : nullptr;
+    auto* touch = dynamic_cast<engine::ScriptedInputSource*>(engine::Input::source());
+    if (camera == nullptr || touch == nullptr) return false;
+    const auto find = [&mount] {
+        Pin* pin = nullptr;
+        for (Pin* candidate : engine::FindObjectsOfType<Pin>(false)) {
+            if (candidate->container && candidate->container->ID == mount && candidate->interactable) pin = candidate;
+        }
+        return pin;
+    };
+    // A pin on a side turned away is faded and ignores taps: the player drags the bus round first.
+    Pin* pin = find();
+    CameraPanRotation* pan = title->rotateGarasi.get();
+    for (int turn = 0; pin == nullptr && turn < 18 && pan->rotatingObject; ++turn) {
+        pan->rotatingObject->transform().Rotate(engine::Vector3::up(), 20.0f, engine::Space::Self);
+        Frames(1);
+        pin = find();
+    }
+    if (pin == nullptr) return false;
+    const engine::Vector3 at = camera->WorldToScreenPoint(pin->transform().position());
+    touch->TouchAt(0, {at.x, at.y});
+    Frames(1);
+    touch->LiftTouch(0);
+    Frames(1);
+    return true;
+}
+
+bool GarageSteps::TapPin(const std::string& mount) {
+    // The pin tapped last stays hidden while its list is open.
+    for (InteractablePin* pin : engine::FindObjectsOfType<InteractablePin>(false)) {
+        if (pin->container && pin->container->ID == mount && pin->isPreviousPin) return true;
+    }
+    if (!TouchPin<InteractablePin>(mount)) return Fail("the pin of " + mount + " is not shown");
+    return true;
+}
+
+template <class Pin>
+bool GarageSteps::TapEditingPin(const std::string& mount) {
+    // The editing pins show once the mount point's list is open with their accessory fitted.
+    return TapPin(mount) && TouchPin<Pin>(mount);
 }
 
 bool GarageSteps::CartStep(const std::string& action) {
@@ -255,9 +306,7 @@ bool GarageSteps::Color(const std::string& mount, const std::string& value) {
     if (tab == nullptr) return Fail("the bus has no mount point " + mount);
     CustomColorWindow* window = FindAny<CustomColorWindow>();
     if (window == nullptr || !OpenGarageTab(TabLabel(*tab))) return false;
-    const ::Accessory* fitted = GameController::Instance()->database->accessoryList.GetAccessory(tab->FittedAccessory(mount));
-    if (fitted == nullptr || !fitted->customizableColor) return Fail("nothing to colour at " + mount);
-    window->ShowColorWindow(mount, fitted->id);
+    if (!TapEditingPin<InteractableColorPin>(mount) || !window->IsOpen()) return Fail("nothing to colour at " + mount);
     window->ApplyColor(color);
     return Tap("Save Colour");
 }
@@ -267,9 +316,10 @@ bool GarageSteps::Text(const std::string& mount, const std::string& value) {
     if (tab == nullptr) return Fail("the bus has no mount point " + mount);
     CustomTextWindow* window = FindAny<CustomTextWindow>();
     if (window == nullptr || !OpenGarageTab(TabLabel(*tab))) return false;
-    const ::Accessory* fitted = GameController::Instance()->database->accessoryList.GetAccessory(tab->FittedAccessory(mount));
-    if (fitted == nullptr || !fitted->customizableText) return Fail("nothing to letter at " + mount);
-    window->ShowTextWindow(mount, fitted->id);
+    if (!TapEditingPin<InteractableTextPin>(mount) || !window->IsOpen() || !window->accessoryTextMesh) {
+        if (window->IsOpen()) Tap("Close Text");
+        return Fail("nothing to letter at " + mount);
+    }
     window->ApplyText(value);
     if (!Tap("Save Text")) return false;
     if (window->IsOpen()) {

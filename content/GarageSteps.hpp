@@ -31,6 +31,13 @@ private:
     bool OpenPage(const char* menuId, const char* button);
     bool OpenGarageTab(const char* label);
     bool Tap(const std::string& label);
+    /// Touches the screen where the preview's pin of a mount point is, as a player taps it.
+    bool TapPin(const std::string& mount);
+    /// Opens the mount point's list, then touches its editing pin of that kind; false when none shows.
+    template <class Pin>
+    bool TapEditingPin(const std::string& mount);
+    template <class Pin>
+    bool TouchPin(const std::string& mount);
     bool PickFile(const std::string& pickButton, const std::string& file);
     bool PayWithAdvertisement(const std::function<bool()>& done);
     void Frames(int count);

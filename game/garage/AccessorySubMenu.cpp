@@ -9,6 +9,7 @@
 #include "game/core/Database.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/GameplayEvent.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/garage/Cart.hpp"
@@ -78,6 +79,7 @@ void AccessorySubMenu::Awake() {
         garageMenu->onBusSet.push_back([self](const std::string& id) { if (self) self->ReInstantiateListView(id); });
     }
     if (Player* player = ThePlayer()) InstantiateAccessoryItemListView(player->selectedBusID);
+    EventManager::AddListener<GameplayEvent::OnAccessoriesLoaded>(this, &AccessorySubMenu::OnAccessoriesLoaded);
 }
 
 std::string AccessorySubMenu::InstalledID(const std::string& containerID) const {
@@ -172,7 +174,15 @@ void AccessorySubMenu::ListenToPins(bool listen) {
     listeningToPins_ = listen;
 }
 
-void AccessorySubMenu::OnDestroy() { ListenToPins(false); }
+void AccessorySubMenu::OnDestroy() {
+    ListenToPins(false);
+    EventManager::RemoveListener<GameplayEvent::OnAccessoriesLoaded>(this, &AccessorySubMenu::OnAccessoriesLoaded);
+}
+
+void AccessorySubMenu::OnAccessoriesLoaded(const GameplayEvent::OnAccessoriesLoaded&) {
+    // A preview shown again (another bus, a checkout) brings new pins that missed the tab's opening.
+    if (gameObject().activeInHierarchy()) RefreshTab();
+}
 
 void AccessorySubMenu::ShowTab() {
     SetTabVisible(true);

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "game/core/GameplayEvent.hpp"
 #include "game/core/UIEvent.hpp"
 #include "game/garage/CatalogueShopTypes.hpp"
 #include "game/garage/GarageSubMenu.hpp"
@@ -87,6 +88,7 @@ public:
     /// A tapped mount-point pin: the items of its container.
     void ShowAccessoryListView(const UIEvent::MenuPin& e);
     void OnDestroy() override;
+    void OnAccessoriesLoaded(const GameplayEvent::OnAccessoriesLoaded& e);
     void PurchaseAccessory(const Accessory& accessory, const std::string& containerID, bool isToggleOn);
     void RemoveAccessory(const Accessory& accessory, const std::string& currentInstallID, bool isToggleOn);
 

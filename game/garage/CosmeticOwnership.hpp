@@ -1,10 +1,7 @@
-// What the custom windows ask of the player's accessory record: ownership and the look saved for a purchase id.
+// What the custom windows ask of the player's accessory record: whether a purchase id is owned.
 #pragma once
 
 #include <string>
-#include <utility>
-
-#include "engine/math/Color.hpp"
 
 class Player;
 
@@ -14,8 +11,4 @@ public:
     static Player* ThePlayer();
     /// The player's model of the selected bus lists the purchase id.
     static bool IsOwned(const std::string& purchaseID);
-    /// The saved colour of an owned purchase id, else the accessory's default colour.
-    static engine::Color ShownColor(const std::string& purchaseID);
-    /// The saved text and colour of an owned purchase id, else the accessory's defaults.
-    static std::pair<std::string, engine::Color> ShownText(const std::string& purchaseID);
 };
