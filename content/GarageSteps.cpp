@@ -29,6 +29,7 @@
 #include "game/garage/InteractablePin.hpp"
 #include "game/garage/ChooseBus.hpp"
 #include "game/garage/CustomColorWindow.hpp"
+#include "game/garage/CustomStrobeColorWindow.hpp"
 #include "game/garage/CustomTextWindow.hpp"
 #include "game/garage/GarageMenu.hpp"
 #include "game/garage/HornSubMenu.hpp"
@@ -148,6 +149,8 @@ bool GarageSteps::Run(const std::string& step) {
         ok = CartStep(action);
     } else if (page == "color") {
         ok = Color(action, value);
+    } else if (page == "strobe") {
+        ok = StrobeColors(action, value);
     } else if (page == "text") {
         ok = Text(action, value);
     } else if (page == "livery") {
@@ -309,6 +312,34 @@ bool GarageSteps::Color(const std::string& mount, const std::string& value) {
     if (!TapEditingPin<InteractableColorPin>(mount) || !window->IsOpen()) return Fail("nothing to colour at " + mount);
     window->ApplyColor(color);
     return Tap("Save Colour");
+}
+
+bool GarageSteps::StrobeColors(const std::string& mount, const std::string& value) {
+    std::vector<engine::Color> colors;
+    for (std::size_t start = 0; start <= value.size();) {
+        const std::size_t comma = std::min(value.find(',', start), value.size());
+        engine::Color color;
+        if (!ParseColor(value.substr(start, comma - start), color)) return Fail("strobe colours are written #RRGGBB,...");
+        colors.push_back(color);
+        start = comma + 1;
+    }
+    if (colors.size() > 3) return Fail("a strobe has at most three colours");
+    AccessorySubMenu* tab = TabOfMount(mount);
+    if (tab == nullptr) return Fail("the bus has no mount point " + mount);
+    CustomStrobeColorWindow* window = FindAny<CustomStrobeColorWindow>();
+    if (window == nullptr || !OpenGarageTab(TabLabel(*tab))) return false;
+    if (!TapEditingPin<InteractableStrobeColorPin>(mount) || !window->IsOpen()) {
+        return Fail("no strobe to colour at " + mount);
+    }
+    for (int slot = 0; slot < static_cast<int>(colors.size()); ++slot) {
+        if (!window->SlotEnabled(slot)) {
+            Tap("Close Strobe Colours");
+            return Fail("the strobe at " + mount + " has no colour " + std::to_string(slot + 1));
+        }
+        window->SlotButtonClicked(slot);
+        window->ApplyColor(slot, colors[static_cast<std::size_t>(slot)]);
+    }
+    return Tap("Save Strobe Colours");
 }
 
 bool GarageSteps::Text(const std::string& mount, const std::string& value) {

@@ -25,6 +25,8 @@ private:
     bool CartStep(const std::string& action);
     bool Color(const std::string& mount, const std::string& value);
     bool Text(const std::string& mount, const std::string& value);
+    /// "#RRGGBB" for each of the strobe's first one to three colours, comma-separated.
+    bool StrobeColors(const std::string& mount, const std::string& value);
     bool Livery(const std::string& action, const std::string& value);
     bool Horn(const std::string& action, const std::string& value);
 

@@ -1,5 +1,6 @@
 #include "content/scenes/GaragePages.hpp"
 
+#include <array>
 #include <string>
 
 #include "content/scenes/UiBuilder.hpp"
@@ -15,6 +16,7 @@
 #include "game/garage/Cart.hpp"
 #include "game/garage/ChooseBus.hpp"
 #include "game/garage/CustomColorWindow.hpp"
+#include "game/garage/CustomStrobeColorWindow.hpp"
 #include "game/garage/CustomTextWindow.hpp"
 #include "game/garage/FileBrowserMenu.hpp"
 #include "game/garage/GarageMenu.hpp"
@@ -161,6 +163,27 @@ void BuildWindows(engine::GameObject& garage) {
     text->panel = textPanel;
     text->submitButton = UiBuilder::Button("SubmitText", &textPanel->transform(), "Save Text");
     text->closeButton = UiBuilder::Button("CloseText", &textPanel->transform(), "Close Text");
+    engine::GameObject* strobePanel = UiBuilder::Panel("CustomStrobeColorWindow", &garage.transform(), false);
+    engine::Transform* at = &strobePanel->transform();
+    // Built before its component wakes, which binds the slot buttons.
+    std::array<StrobeColorUI, 3> slots;
+    std::array<engine::Ref<engine::GameObject>, 3> indicators;
+    for (int i = 0; i < 3; ++i) {
+        const std::string n = std::to_string(i + 1);
+        auto& slot = slots[static_cast<std::size_t>(i)];
+        slot.slotButton = UiBuilder::Button("StrobeSlot" + n, at, "Strobe Colour " + n);
+        slot.selectedIndicator = UiBuilder::Panel("StrobeSlotChosen" + n, at, false);
+        slot.colorPicker = UiBuilder::Panel("StrobePicker" + n, at, false);
+        indicators[static_cast<std::size_t>(i)] = UiBuilder::Panel("StrobeColour" + n, at, false);
+    }
+    engine::Button* submit = UiBuilder::Button("SubmitStrobe", at, "Save Strobe Colours");
+    engine::Button* close = UiBuilder::Button("CloseStrobe", at, "Close Strobe Colours");
+    auto* strobe = garage.AddComponent<CustomStrobeColorWindow>();
+    strobe->panel = strobePanel;
+    strobe->submitButton = submit;
+    strobe->closeButton = close;
+    strobe->strobeColorUI = slots;
+    strobe->colorIndicator = indicators;
 }
 
 MenuController* BuildGarage(engine::Transform* parent) {

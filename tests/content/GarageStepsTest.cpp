@@ -17,14 +17,21 @@
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "game/bus/Strobe.hpp"
+#include "game/bus/StrobeSystem.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/UIEvent.hpp"
+#include "game/garage/AccessoryContainer.hpp"
 #include "game/garage/AccessorySubMenu.hpp"
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/Cart.hpp"
 #include "game/garage/ChooseBus.hpp"
+#include "game/garage/CustomColorWindow.hpp"
+#include "game/garage/InteractableEditPins.hpp"
 #include "game/garage/GarageTabs.hpp"
 #include "game/garage/LiverySubMenu.hpp"
 #include "game/garage/LoadBusModel.hpp"
@@ -441,6 +448,73 @@ TEST_F(GarageStepsTest, AnAdvertisementThatPaysAfterTheLiveryWasCancelledSavesNo
     EXPECT_FALSE(fs::exists(Storage() / "livery"));
     EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
     EXPECT_TRUE(IsDefault(Active()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageStepsTest, TheColourPinOpensAWindowThatTintsThePreviewSavesAnOwnedColourAndRevertsOnClose) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("accessory:fit=Y2@RT5I0") && Run("cart:checkout")) << out.str();
+    ASSERT_TRUE(Run("color:RT5I0=#00FF00")) << out.str();
+    AccessoryContainer* visor = AccessorySubMenu::Container("RT5I0");
+    ASSERT_NE(visor, nullptr);
+    EXPECT_FLOAT_EQ(visor->spawnAccessoryMaterialColor.g, 1.0f) << "the preview shows the colour";
+    EXPECT_FLOAT_EQ(visor->spawnAccessoryMaterialColor.r, 0.0f);
+    auto* saved = ThePlayer().busAccessory->GetBusAccessoryColor("JB-001");
+    ASSERT_NE(saved, nullptr) << "an owned accessory's colour is saved at once";
+    EXPECT_FLOAT_EQ(saved->GetCustomColor("Y2-RT5I0")->color.g, 1.0f);
+    EXPECT_TRUE(Find<Cart>()->Items().empty()) << "and costs nothing";
+
+    // Opened again from its pin, a colour tried and the window closed: the saved colour comes back.
+    InteractableColorPin* pin = nullptr;
+    for (auto* candidate : engine::FindObjectsOfType<InteractableColorPin>(false)) {
+        if (candidate->container.get() == visor) pin = candidate;
+    }
+    ASSERT_NE(pin, nullptr);
+    EventManager::TriggerEvent(UIEvent::ColorPin(true, pin));
+    auto* window = Find<CustomColorWindow>();
+    ASSERT_TRUE(window->IsOpen());
+    window->ApplyColor(engine::Color{0.0f, 0.0f, 1.0f, 1.0f});
+    EXPECT_FLOAT_EQ(visor->spawnAccessoryMaterialColor.b, 1.0f);
+    EventManager::TriggerEvent(UIEvent::ColorPin(true, nullptr));
+    EXPECT_EQ(window->selectedPin.get(), pin) << "a second opening keeps the first pin";
+    ASSERT_TRUE(InterfaceProbe::Press("Close Colour"));
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_FLOAT_EQ(visor->spawnAccessoryMaterialColor.g, 1.0f);
+    EXPECT_FLOAT_EQ(visor->spawnAccessoryMaterialColor.b, 0.0f);
+    EXPECT_FLOAT_EQ(ThePlayer().busAccessory->GetBusAccessoryColor("JB-001")->GetCustomColor("Y2-RT5I0")->color.b, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GarageStepsTest, AStrobesColoursShowAtOnceAreQueuedUntilTheCheckoutAndDroppedWithItsLine) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("accessory:fit=S1@RT6I0")) << out.str();
+    ASSERT_TRUE(Run("strobe:RT6I0=#00FF00")) << out.str();
+    AccessoryContainer* mount = AccessorySubMenu::Container("RT6I0");
+    ASSERT_NE(mount, nullptr);
+    ASSERT_NE(mount->spawnedAccessoryObject, nullptr);
+    const Strobe* strobe = mount->spawnedAccessoryObject->GetComponentInChildren<Strobe>(true);
+    ASSERT_NE(strobe, nullptr);
+    ASSERT_NE(strobe->GetGroup(), nullptr);
+    EXPECT_FLOAT_EQ(strobe->GetGroup()->color1.g, 1.0f) << "the preview's strobe shows the colour";
+    EXPECT_FLOAT_EQ(strobe->GetGroup()->color1.r, 0.0f);
+    ASSERT_TRUE(ThePlayer().busAccessory == nullptr || ThePlayer().busAccessory->GetBusStrobeColor("JB-001") == nullptr)
+        << "a strobe not yet bought keeps its colours in the cart";
+
+    ASSERT_TRUE(Run("cart:checkout")) << out.str();
+    BusStrobeColor* record = ThePlayer().busAccessory->GetBusStrobeColor("JB-001");
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->GetCustomColor("S1-RT6I0")->color1.g, 1.0f);
+
+    out.str("");
+    EXPECT_FALSE(Run("strobe:RT6I0=red")) << "colours are #RRGGBB";
+    EXPECT_FALSE(Run("strobe:RT2I0=#FF0000")) << "no strobe is fitted on the roof";
+    EXPECT_NE(out.str().find("busgame: error: "), std::string::npos) << out.str();
 }
 
 }  // namespace
