@@ -7,6 +7,7 @@
 #include "content/templates/TrafficTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
 #include "content/templates/PreviewBusTemplates.hpp"
+#include "content/templates/PassengerTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
 
 namespace content {
@@ -22,6 +23,7 @@ void RegisterAll() {
     TrafficTemplates::Register();
     BusViewPoints::Register();
     PreviewBusTemplates::Register();
+    PassengerTemplates::Register();
 }
 
 }  // namespace content

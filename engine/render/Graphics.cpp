@@ -16,6 +16,11 @@ struct State {
     Graphics::Surface screen;
     Graphics::Surface readSurface;
     long frames = 0;
+    // Mesa tears its own state down among the exit handlers, before this state goes: a GL context
+    // destroyed after that crashes the process on its way out. So the backend still held at exit
+    // is kept, not destroyed (the process gives it all back); this global keeps it reachable.
+    ~State() { keptAtExit = backend.release(); }
+    static inline RenderBackend* keptAtExit = nullptr;
 };
 
 State& state() {
