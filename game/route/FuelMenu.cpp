@@ -27,31 +27,34 @@ void HideBigBanner() {
 }
 }  // namespace
 
-void FuelMenu::Awake() {
+void FuelMenu::Awake() { Wire(); }
+
+void FuelMenu::Start() {
+    _capacity = 0.0f;
+    Wire();
+}
+
+void FuelMenu::Wire() {
+    // Once, and only when the dialog's controls are in place (a dialog built inactive wakes later).
+    if (wired_ || !slider || !payButton) return;
+    wired_ = true;
     engine::Ref<FuelMenu> self(this);
     if (cancelButton) cancelButton->onClick.AddListener([self] {
         if (self) self->OnMenuClose();
     });
-    if (payButton) payButton->onClick.AddListener([self] {
+    payButton->onClick.AddListener([self] {
         if (self) self->OnPay(true);
     });
     if (adButton) adButton->onClick.AddListener([self] {
         if (self) self->WatchRewardedAd();
     });
-}
-
-void FuelMenu::Start() {
-    _capacity = 0.0f;
-    if (slider && !wired_) {
-        wired_ = true;
-        engine::Ref<FuelMenu> self(this);
-        slider->onValueChanged.AddListener([self](float value) {
-            if (self) self->OnSliderChanged(value);
-        });
-    }
+    slider->onValueChanged.AddListener([self](float value) {
+        if (self) self->OnSliderChanged(value);
+    });
 }
 
 void FuelMenu::OnEnable() {
+    Wire();
     if (GameController* gc = GameController::Instance()) gc->SetGameState(GameState::ON_PAUSED);
     Initialize();
 }

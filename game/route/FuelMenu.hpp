@@ -43,6 +43,7 @@ public:
     void OnDisable() override;
 
 private:
+    void Wire();
     void UpdateAmount();
     /// The money path's price is more than the player has: the refusal popup.
     bool RefuseUnaffordable(float price);
