@@ -109,6 +109,8 @@ void GasStation::StartRefillAnimation(float gasPrice, float currentFuel) {
     EventManager::TriggerEvent(GameplayEvent::PayFuel(static_cast<int>(needed * gasPrice)));
     // The bought litres go on top of the unrounded level the dialog started from.
     _fuelFinal = currentFuel < 0.0f ? fuelBus->FuelLevel() + needed : currentFuel;
+    // The slider counts whole litres from the level rounded down: a full tank is never more than fits.
+    _fuelFinal = std::min(_fuelFinal, fuelBus->capacity);
     GameController* gc = GameController::Instance();
     UIController* ui = gc != nullptr ? gc->uiController.get() : nullptr;
     if (ui != nullptr && ui->controllerRig) ui->controllerRig->SetActive(false);
