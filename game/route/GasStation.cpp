@@ -95,6 +95,11 @@ void GasStation::Preparation() {
     if (AdManager::instance != nullptr) AdManager::instance->ShowBigBanner();
 }
 
+void GasStation::OnDestroy() {
+    // A dialog left open by a station that goes with its track could never be closed by its buttons.
+    if (fuelMenu && fuelMenu->gameObject().activeSelf() && !refilling_) OnMenuClosed();
+}
+
 void GasStation::OnMenuClosed() {
     if (fuelMenu) fuelMenu->gameObject().SetActive(false);
     if (AdManager::instance != nullptr) AdManager::instance->HideBigBanner();

@@ -53,6 +53,7 @@ public:
     engine::Ref<engine::Camera> mainCamera;
 
     void Start() override;
+    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
     void Preparation();

@@ -196,8 +196,11 @@ TEST_F(GasStationTest, CancellingClosesTheDialogForGoodAndASlowRollCountsAsRest)
     };
     for (const Case& c : {Case{0.4f, true}, Case{0.6f, false}}) {
         SCOPED_TRACE(c.speed);
+        // Released as the engine's start would after the last dialog froze it.
+        bus->gameObject().GetComponent<ZORVEKRigidbodyPause>()->pause = false;
         GasStation* station = MakeStation();
         DriveIn(c.speed);
+        ASSERT_TRUE(station->beingProcessed) << "the bus is in the station";
         EXPECT_EQ(DialogOpen(), c.opens);
         if (c.opens) {
             menu->cancelButton->onClick.Invoke();
@@ -207,6 +210,14 @@ TEST_F(GasStationTest, CancellingClosesTheDialogForGoodAndASlowRollCountsAsRest)
             EXPECT_NEAR(machine->FuelLevel(), 67.8f, 1e-4f);
             Hold(0.0f, 2.0f);
             EXPECT_FALSE(DialogOpen()) << "a station serves once per track load";
+        } else {
+            Hold(0.0f, 2.0f);
+            ASSERT_TRUE(DialogOpen()) << "opened once the bus stops";
+            engine::Destroy(&station->gameObject());
+            Step();
+            EXPECT_FALSE(DialogOpen()) << "the dialog goes with its station";
+            EXPECT_EQ(gc->GetGameState(), GameState::ON_GOING);
+            continue;
         }
         engine::Destroy(&station->gameObject());
         Step();
