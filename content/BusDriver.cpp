@@ -140,6 +140,10 @@ void BusDriver::StartEngine(MachineController& machine) {
 }
 
 void BusDriver::Drive(MachineController& machine) {
+    if (hold) {
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
     if (!backedUp_ && backUpAt >= 0.0f && driveTime_ >= backUpAt && phase_ == Phase::Driving) {
         phase_ = Phase::BackingUp;
         phaseTime_ = 0.0f;

@@ -3,6 +3,7 @@
 #include "content/scenes/GameplayScene.hpp"
 #include "content/scenes/MainScene.hpp"
 #include "content/scenes/TrackScenes.hpp"
+#include "content/scenes/WalkingDriverScene.hpp"
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
 #include "content/templates/PreviewBusTemplates.hpp"
@@ -17,6 +18,7 @@ void RegisterAll() {
     MainScene::Register();
     GameplayScene::Register();
     TrackScenes::Register();
+    WalkingDriverScene::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
     BusViewPoints::Register();

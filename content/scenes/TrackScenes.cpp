@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "content/scenes/TrackServices.hpp"
 #include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -142,5 +143,6 @@ void TrackScenes::Build(const TrackSpec& track) {
     TrackSignPosts::Welcome(parent, firstGate.value_or(kTerminalPosition));
     BuildRoad(parent);
     BuildRestorePoint(parent);
+    TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
 }

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/BusDriver.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "content/RouteChoice.hpp"
 #include "content/RouteDrive.hpp"
 #include "content/scenes/RouteMapPage.hpp"
@@ -33,10 +34,13 @@ protected:
         }
         BusDriver driver(Keys(), log);
         RouteDrive drive(driver, log);
+        // The roads have gas stations: the bus stops at each and buys fuel, as the runner does.
+        CareerDriveSteps career(driver, log, false);
         int lastIndex = -1;
         for (int frame = 0; frame < 60 * 60 * 6 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
+            career.Step();
             driver.Step(kDt);
             const auto& route = GameController::Instance()->sceneController;
             if (route && route->StartDetectPos() && route->CurrentScene() && route->TrackIndex() != lastIndex) {
