@@ -8,6 +8,7 @@
 #include "app/AudioOutput.hpp"
 #include "app/CameraTour.hpp"
 #include "app/FrameOutput.hpp"
+#include "content/DriveInterfaceSteps.hpp"
 #include "app/InterfacePrinter.hpp"
 #include "app/ScreenshotWriter.hpp"
 #include "engine/core/Screen.hpp"
@@ -37,6 +38,9 @@ constexpr const char* kCareerButton = "Career";
 constexpr const char* kReadyButton = "Ready";
 // The continue popup's button ("popup_contCareer").
 constexpr const char* kContinueButton = "Continue";
+// Seconds of driving before the driver presses P and the pause menu opens.
+constexpr float kPauseMenuAt = 0.5f;
+constexpr float kPauseMenuFor = 1.5f;
 
 bool IsMenuSceneUp() {
     return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
@@ -86,7 +90,13 @@ int PlayCommand::Run() {
     }
     frames_ = frames ? &*frames : nullptr;
     InterfacePrinter printer(out_);
-    session_.afterStep = [&printer] { printer.Print(); };
+    DriveInterfaceSteps steps(session_.keys(), out_);
+    steps.crane = options_.crane;
+    steps_ = &steps;
+    session_.afterStep = [&printer, &steps] {
+        printer.Print();
+        steps.Step(GameSession::kFrameTime);
+    };
     const bool storedPlayer = engine::StoredSettings::HasKey("cash") && engine::StoredSettings::HasKey("busId");
     out_ << (storedPlayer ? "busgame: stored player record found\n" : "busgame: first start of this storage folder\n");
     if (!session_.ReachMainMenu()) {
@@ -101,6 +111,7 @@ int PlayCommand::Run() {
         if (route > 1 && !session_.StepUntil(IsMainMenuUp, kMaxWaitFrames, "the main menu after the route")) {
             return 1;
         }
+        steps.NewRoute();
         if (!StartCareer() || !Drive()) {
             return 1;
         }
@@ -187,6 +198,10 @@ bool PlayCommand::Drive() {
     BusDriver driver(session_.keys(), out_);
     driver.SetStartFuel(options_.fuel);
     CameraTour cameras(session_.keys(), out_);
+    // The pause menu is opened once early in the drive, so that the shortest drive sees it too.
+    driver.pauseAt = kPauseMenuAt;
+    driver.pauseFor = kPauseMenuFor;
+    DriveInterfaceSteps& steps = *steps_;
     if (!options_.timedDrive && !DriveRoute(driver, cameras)) {
         return false;
     }
@@ -211,8 +226,14 @@ bool PlayCommand::Drive() {
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();
     }
-    // The pause menu with its exit button is not built yet; the runner leaves the route as it would.
-    GameController::Instance()->EndGame(content::kMainScene);
+    if (options_.crane && !steps.CraneDone()) {
+        out_ << "busgame: the crane service was not completed\n";
+        return false;
+    }
+    if (!steps.LeaveRoute()) {
+        out_ << "busgame: the pause menu offers no way to leave the route\n";
+        return false;
+    }
     if (!session_.StepUntil(IsMenuSceneUp, kMaxWaitFrames, "the menu scene after the route")) {
         return false;
     }

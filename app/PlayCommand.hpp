@@ -15,12 +15,15 @@ class CameraTour;
 
 class FrameOutput;
 
+class DriveInterfaceSteps;
+
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
 /// selection it taps "Continue" when the game offers to continue a saved career, else the markers
 /// of the source and destination cities on the route map and "Ready"; lets the gameplay scene
 /// load and spawn the bus, then its driver drives the bus through the input layer through every
 /// track of the route to the destination (or, with --seconds, along the road for that many
-/// seconds of frames at 1/60 s), and the runner leaves the route
+/// seconds of frames at 1/60 s), opening the pause menu once and resuming (and with `crane`
+/// calling the crane service once), then leaves the route through the pause menu's exit button
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes. During each drive the camera key goes through every
@@ -48,6 +51,8 @@ public:
         std::optional<std::string> to;
         /// --seconds was given: the drive lasts that long instead of running to the destination.
         bool timedDrive = false;
+        /// Calls the crane service once during the drive (F5) and pays for it.
+        bool crane = false;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -72,4 +77,6 @@ private:
     /// The frame output of this run while it runs, else null.
     FrameOutput* frames_ = nullptr;
     GameSession session_;
+    /// The driving interface's steps of the current run; set while Run runs.
+    DriveInterfaceSteps* steps_ = nullptr;
 };

@@ -123,6 +123,7 @@ int main(int argc, char** argv) {
     float playFuel = 0.0f;
     CLI::Option* playFuelOption =
         playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(NumberUpTo(kLargestFloat));
+    playCommand->add_flag("--crane", play.crane, "Call the crane service once during the drive (F5) and pay for it");
 
     std::string playAudio;
     CLI::Option* playAudioOption =

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/DriveInterfaceSteps.hpp"
 #include "content/scenes/DriveRoad.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -234,6 +235,11 @@ void BusDriver::TogglePauseOnSchedule() {
         out_ << "drive: P pressed, the bus freezes\n";
     } else if (pausePressed_ && !resumePressed_ && driveTime_ >= pauseAt + pauseFor) {
         resumePressed_ = true;
+        // P opens the pause menu while driving; the menu's resume button carries on.
+        if (DriveInterfaceSteps::PressResume()) {
+            out_ << "drive: Resume pressed, the bus resumes\n";
+            return;
+        }
         Tap(engine::KeyCode::P);
         out_ << "drive: P pressed, the bus resumes\n";
     }
@@ -323,5 +329,5 @@ std::string BusDriver::StatusLine(MachineController& machine) const {
         time_, speed, machine.FuelLevel(), machine.gearStateForward ? "forward" : "reverse",
         machine.isEngineOn() ? "on" : "off", HeadlampName(machine.headlamp), SignalName(machine.signalStates),
         machine.isDoorsOpened() ? "open" : "closed", WiperName(machine.wiperMode), machine.isStrobesOn() ? "on" : "off",
-        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free");
+        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Transform.hpp"
@@ -123,6 +124,7 @@ void TrackScenes::Build(const TrackSpec& track) {
         engine::GameObject* terminal = Portal("Portal S-01", parent, kTerminalPosition, 0.0f, kRoadWidth);
         data->gates.push_back(MakeGate("S-01", terminal, 0.0f, 0.0f));
     }
+    std::optional<engine::Vector3> firstGate;
     for (const GateSpec& gateSpec : track.roadGates) {
         const std::optional<float> bearing = GateBearing(gateSpec.id);
         if (!bearing) {
@@ -134,7 +136,10 @@ void TrackScenes::Build(const TrackSpec& track) {
         auto gate = MakeGate(gateSpec.id, portal, kRoadWidth, kDeadZone);
         gate->isEntryDestScene = gateSpec.isEntryDestScene;
         data->gates.push_back(std::move(gate));
+        TrackSignPosts::AtGate(parent, gateSpec.id, at, *bearing + 180.0f);
+        if (!firstGate) firstGate = at;
     }
+    TrackSignPosts::Welcome(parent, firstGate.value_or(kTerminalPosition));
     BuildRoad(parent);
     BuildRestorePoint(parent);
     SceneDressing::Dress(*root);

@@ -110,19 +110,25 @@ const Color kGlass{0.08f, 0.12f, 0.16f, 1.0f};
 const Color kRubber{0.05f, 0.05f, 0.05f, 1.0f};
 const Color kDash{0.15f, 0.15f, 0.17f, 1.0f};
 
+// The shell (body, windows, windscreen) is drawn opaque, so it is an exterior detail group: the
+// driver-seat and deck views hide it and look out over the dashboard.
+constexpr const char* kShellName = "LOD_Shell";
+
 void AddBody(GameObject& model, const std::string& busId) {
+    GameObject& shell = *Node(model, kShellName, {});
     auto livery = Lit("Livery", BusModel::LiveryColour(busId));
     livery->SetMainTexture(engine::Texture2D::whiteTexture());
-    Part(model, "Body", {0, 2.0f, 0}, {kWidth, 2.4f, kLength}, livery);
+    Part(shell, "Body", {0, 2.0f, 0}, {kWidth, 2.4f, kLength}, livery);
     auto glass = Lit("Glass", kGlass);
-    Part(model, "WindowsLeft", {-kWidth * 0.5f - 0.01f, 2.55f, -0.3f}, {0.02f, 0.9f, 9.4f}, glass);
-    Part(model, "WindowsRight", {kWidth * 0.5f + 0.01f, 2.55f, -0.3f}, {0.02f, 0.9f, 9.4f}, glass);
-    Part(model, "RearWindow", {0, 2.6f, -kFront}, {2.1f, 0.8f, 0.02f}, glass);
+    Part(shell, "WindowsLeft", {-kWidth * 0.5f - 0.01f, 2.55f, -0.3f}, {0.02f, 0.9f, 9.4f}, glass);
+    Part(shell, "WindowsRight", {kWidth * 0.5f + 0.01f, 2.55f, -0.3f}, {0.02f, 0.9f, 9.4f}, glass);
+    Part(shell, "RearWindow", {0, 2.6f, -kFront}, {2.1f, 0.8f, 0.02f}, glass);
 }
 
 void AddWindscreen(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
     auto screen = Lit("Windscreen", kGlass, "Custom/WindscreenRain");
-    Part(model, "Windscreen", {0, 2.4f, kFront}, {2.3f, 1.3f, 0.02f}, screen);
+    engine::Transform* shell = model.transform().Find(kShellName);
+    Part(shell != nullptr ? shell->gameObject() : model, "Windscreen", {0, 2.4f, kFront}, {2.3f, 1.3f, 0.02f}, screen);
     if (effects == nullptr) return;
     effects->rainDropsBuffer = std::make_shared<engine::RenderTexture>(128, 128, 0);
     effects->rainDropsBuffer->name = "RainDrops";
@@ -341,6 +347,7 @@ void AddDetailGroups(GameObject& model, VehicleLODController* lod) {
     }
     Part(*cabin, "DriverSeat", {-0.75f, 1.3f, 4.2f}, {0.5f, 0.6f, 0.5f}, seat);
     if (lod == nullptr) return;
+    if (engine::Transform* shell = model.transform().Find(kShellName)) lod->items.push_back({shell, true, false, false, false});
     lod->items.push_back({&high->transform(), true, false, false, false});
     lod->items.push_back({&low->transform(), false, true, false, false});
     lod->items.push_back({&cabin->transform(), false, false, true, true});

@@ -1,14 +1,11 @@
 #include "content/templates/RouteTemplates.hpp"
 
 #include "content/Content.hpp"
-#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
-#include "engine/input/TouchInputRig.hpp"
+#include "content/templates/DriveInterface.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
-#include "game/route/HUDController.hpp"
-#include "game/route/UIController.hpp"
 #include "engine/packages/sky/SkyDome.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -109,16 +106,4 @@ void RouteTemplates::BuildDayNight(engine::GameObject& root) {
     controller->rainManager = roofs->AddComponent<ZORVEKRain>();
 }
 
-void RouteTemplates::BuildInterface(engine::GameObject& root) {
-    auto* controller = root.AddComponent<UIController>();
-    // The interface's own sounds (the screenshot's shutter) play unattenuated from here.
-    root.AddComponent<engine::AudioSource>();
-    controller->controllerRig = engine::GameObject::Create("ControllerRig", &root.transform());
-    // The touch controls' rig: the bus reads its pedal axes through it, and the gear turns the
-    // scale of its "Vertical" axis; it is active while the driving controls are shown.
-    controller->controllerRig->AddComponent<engine::TouchInputRig>();
-    // The HUD's screenshot tool plays its shutter on the interface's own audio source.
-    controller->controllerRig->AddComponent<HUDController>()->shutterSound = engine::AudioClip::Load("Sounds/shutter");
-    root.AddComponent<engine::AudioSource>();
-    controller->dashboardCanvas = engine::GameObject::Create("DashboardCanvas", &root.transform());
-}
+void RouteTemplates::BuildInterface(engine::GameObject& root) { DriveInterface::Build(root); }

@@ -245,8 +245,9 @@ void SettingsMenu::ApplyOnClose() {
                                  ? static_cast<GameState*>(GameState::NOT_STARTED)
                                  : static_cast<GameState*>(GameState::ON_GOING));
     if (controller->GetGameState() == GameState::ON_GOING) {
-        // Applying the settings to the driving scene belongs to the in-drive interface, which
-        // cannot apply them yet.
+        if (controller->uiController) {
+            controller->uiController->ApplyPlayerSettings();
+        }
         return;
     }
     if (_playerSetting) {

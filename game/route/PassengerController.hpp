@@ -20,6 +20,10 @@ public:
     std::map<std::string, std::vector<PassengerSpawnerInfo>> passengerSpawnerState;
     /// Per city id, "count|income" of the passengers paid for there.
     std::map<std::string, std::string> passengerDroppedInfo;
+    /// The riding passengers' objects, in boarding order.
+    std::vector<engine::Ref<engine::GameObject>> passengerOnBus;
+    /// A waiting passenger is within reach of a door in this frame.
+    bool isAnyPassengerNearPlayerBus = false;
 
     /// Keeps the bus.
     void Init(engine::GameObject* bus);

@@ -99,6 +99,9 @@ void RouteSceneController::TakeBusComponents() {
     v_rigidbodyPause = engine::Ref<ZORVEKRigidbodyPause>(_playerBus->GetComponent<ZORVEKRigidbodyPause>());
     v_rigidbody = engine::Ref<engine::Rigidbody>(_playerBus->GetComponent<engine::Rigidbody>());
     v_machine = engine::Ref<MachineController>(_playerBus->GetComponent<MachineController>());
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    v_camera = engine::Ref<ZORVEKVehicleCameraController>(
+        camera != nullptr ? camera->GetComponent<ZORVEKVehicleCameraController>() : nullptr);
 }
 
 void RouteSceneController::LoadActiveScene(bool first, int indexToUnload) {

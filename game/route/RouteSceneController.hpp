@@ -27,6 +27,7 @@
 class GameController;
 class LoadingListener;
 class MachineController;
+class ZORVEKVehicleCameraController;
 
 namespace engine {
 class Rigidbody;
@@ -190,6 +191,7 @@ private:
     engine::Ref<ZORVEKRigidbodyPause> v_rigidbodyPause;
     engine::Ref<engine::Rigidbody> v_rigidbody;
     engine::Ref<MachineController> v_machine;
+    engine::Ref<ZORVEKVehicleCameraController> v_camera;
     bool _startDetectPos = false;
     JsonDatabase::GameplayRoute _gameplayRoute;
     JsonDatabase::GameplayState _gameplayState;

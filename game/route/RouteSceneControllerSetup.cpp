@@ -15,6 +15,7 @@
 #include "game/route/GameMode.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/route/RouteSceneData.hpp"
+#include "game/route/HUDController.hpp"
 
 namespace {
 /// Share of the bus length by which the bus stands in front of the portal it arrives through.
@@ -232,6 +233,10 @@ void RouteSceneController::SpawnPlayer(const Gate& point) {
         engine::Transform* restore = restorePoint ? restorePoint->Get() : nullptr;
         if (_activeTrackIndex == 0 && restore != nullptr && restore->position().sqrMagnitude() < 1e-10f) {
             restorePoint->Set(bus);
+        }
+        UIController* ui = _gc->uiController.get();
+        if (HUDController* hud = ui != nullptr ? ui->CarInput() : nullptr) {
+            hud->EnableHUDFloatUnit(true);
         }
         return;
     }

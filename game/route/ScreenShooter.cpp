@@ -77,4 +77,8 @@ void ScreenShooter::SaveScreenshot() {
 void ScreenShooter::FadeOutEffect() {
     CameraFade::CameraFadeDestroy();
     isHUDInvisible = false;
+    // Nothing else brings the dashboard and the controls back after a picture: without this the
+    // player would drive on with no pause button, pedals or dashboard.
+    GameController* gc = GameController::Instance();
+    if (gc != nullptr && gc->uiController) gc->uiController->DisplayHUDDashboard(true);
 }

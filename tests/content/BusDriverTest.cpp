@@ -56,7 +56,7 @@ TEST_F(BusDriverTest, StartsTheEngineDrivesFreezesAndStopsThroughTheInputLayer) 
     const std::string log = out.str();
     EXPECT_NE(log.find("drive: P pressed, the bus freezes"), std::string::npos);
     EXPECT_NE(log.find("body frozen"), std::string::npos) << "a status line seen while frozen";
-    EXPECT_NE(log.find("drive: P pressed, the bus resumes"), std::string::npos);
+    EXPECT_NE(log.find("drive: Resume pressed, the bus resumes"), std::string::npos) << "the pause menu resumes";
 
     driver.BrakeToStop();
     Drive(driver, 10.0f);

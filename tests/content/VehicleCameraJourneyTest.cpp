@@ -181,6 +181,8 @@ TEST_F(VehicleCameraJourneyTest, AScreenshotHasTheScreensSizeShowsTheBusAndOnlyA
         shots.back().OnComplete(c.result);
         Step();
         EXPECT_EQ(CameraFade::CameraFadeObj() == nullptr, c.lifted);
+        EXPECT_EQ(GameController::Instance()->uiController->dashboardCanvas->activeSelf(), c.lifted)
+            << "the dashboard comes back with the lifted flash";
     }
     EXPECT_EQ(shots.size(), 2u) << "the kept flash went with the next result";
 }

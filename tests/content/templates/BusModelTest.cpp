@@ -84,7 +84,7 @@ TEST_F(BusModelTest, ThePiecesAreWhereTheEffectsLookForThem) {
     EXPECT_EQ(effects->wipers.size(), 2u);
     EXPECT_TRUE(effects->brakeLight->materials()[0]->IsKeywordEnabled("_EMISSION"));
     EXPECT_NE(effects->rearCameraLeft->GetComponent<MirrorCamera>(), nullptr);
-    EXPECT_EQ(bus->GetComponent<VehicleLODController>()->items.size(), 3u);
+    EXPECT_EQ(bus->GetComponent<VehicleLODController>()->items.size(), 4u) << "shell, high, low and interior";
     EXPECT_TRUE(effects->m_strobesController) << "the accessory controller's object carries the strobes";
     EXPECT_EQ(effects->m_strobesController->shownTexture(), StrobesAnimationData::I()->strobesOffAnimationTexture)
         << "the strobes are off until the player switches them on";
@@ -230,7 +230,7 @@ TEST_F(BusModelTest, LitLampsShowInAPictureOfTheBus) {
 
     // A piece without its mesh logs once and is left out; the rest is drawn as before.
     log.Clear();
-    auto* body = effects->vehicleModel->transform().Find("Body");
+    auto* body = effects->vehicleModel->transform().Find("LOD_Shell/Body");
     ASSERT_NE(body, nullptr);
     body->gameObject().GetComponent<engine::MeshFilter>()->sharedMesh = nullptr;
     const auto without = Snapshot(320, 240);
@@ -256,6 +256,7 @@ TEST_F(BusModelTest, LevelOfDetailFollowsTheCameraMode) {
         SCOPED_TRACE(row.mode);
         EventManager::TriggerEvent(GameplayEvent::VehicleCameraChanged(static_cast<VehicleCameraMode>(row.mode)));
         EXPECT_EQ(shown("LOD_HighExterior"), row.highExterior);
+        EXPECT_EQ(shown("LOD_Shell"), row.highExterior) << "the opaque shell goes where the driver looks out";
         EXPECT_EQ(shown("LOD_LowExterior"), row.lowExterior);
         EXPECT_EQ(shown("LOD_Interior"), row.interior);
     }
