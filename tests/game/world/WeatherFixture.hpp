@@ -21,7 +21,10 @@ namespace busgame::test {
 
 class WeatherFixture : public EngineFixture {
 protected:
-    WeatherFixture() {
+    WeatherFixture() { MakeGame(); }
+
+    /// The game controller with its player and the career mode, all records empty.
+    void MakeGame() {
         engine::GameObject* object = engine::GameObject::Create("GameController");
         player = object->AddComponent<Player>();
         controller = object->AddComponent<GameController>();
