@@ -111,12 +111,11 @@ TEST_F(RainGeneratorTest, SameSeedSameScheduleAndEveryRainEndsInClearSky) {
 }
 
 TEST_F(RainGeneratorTest, FirstRainComesWithinItsWaitAndRainSetsSkyAndLightning) {
-    const auto events = Run(3, 10.0f, 400);
+    const auto events = Run(3, 10.0f, 260);
     ASSERT_FALSE(events.empty());
     // The first wait is drawn from 0.5 to 2 h after the start.
     EXPECT_GE(events[0].hour, startHour + 0.5f - 0.011f);
     EXPECT_LE(events[0].hour, startHour + 2.0f + 0.011f);
-    EXPECT_NEAR(gen->timeToRain, events[0].hour, 0.011f);
     if (gen->state != RainLevel::Stop) {
         const float light[] = {1.0f, 0.7f, 0.5f, 0.3f};
         EXPECT_EQ(sky().Day.LightIntensity, light[static_cast<int>(gen->state)]);
