@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/GarageCommand.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/SettingsCommand.hpp"
 
@@ -145,7 +146,20 @@ int main(int argc, char** argv) {
     settingsFlags.Add(*settingsCommand, settings.session);
     settingsCommand->add_option("--set", settings.changes, "A change KEY=VALUE (repeatable)");
 
+    GarageCommand::Options garage;
+    SessionFlags garageFlags;
+    CLI::App* garageCommand =
+        app.add_subcommand("garage", "Boot the game and step through the shop and garage pages");
+    garageFlags.Add(*garageCommand, garage.session);
+    garageCommand->add_option("--picture", garage.picture, "Write the preview bus as the garage camera shows it (PNG)");
+    garageCommand->add_option("steps", garage.steps, "Steps such as shop:buy=BUS_ID or cart:checkout")->required();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*garageCommand) {
+        garageFlags.ApplyTo(garage.session);
+        return GarageCommand(garage, std::cout).Run();
+    }
 
     if (*playCommand) {
         playFlags.ApplyTo(play.session);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "bench/BenchMain.hpp"
+#include "bench/DriveEngine.hpp"
 #include "content/scenes/DriveRoad.hpp"
 #include "content/scenes/SceneDressing.hpp"
 #include "content/scenes/TrackScenes.hpp"
@@ -30,16 +31,6 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr const char* kBusTemplate = "Bus/CameraBench";
 
-engine::Engine::Options Options(engine::ScriptedInputSource& keys) {
-    engine::Engine::Options options;
-    options.inMemoryStore = true;
-    options.storageFolder = std::filesystem::temp_directory_path() / "busgame-bench";
-    options.contentRoot = BUSGAME_CONTENT_DIR;
-    options.fixedDeltaTime = 0.02f;
-    options.input = &keys;
-    return options;
-}
-
 engine::GameObject* SpawnBus(engine::Vector3 at) {
     engine::Resources::RegisterTemplate(kBusTemplate, [](engine::GameObject& root) { BusTemplates::Build(root, "JB-001"); });
     engine::GameObject* bus = engine::Instantiate(engine::Resources::LoadTemplate(kBusTemplate), nullptr);
@@ -62,7 +53,7 @@ engine::Camera* AddMainCamera(engine::GameObject& bus) {
 
 void BM_DrawnTrackFrame(benchmark::State& state) {
     engine::ScriptedInputSource keys;
-    engine::Engine eng(Options(keys));
+    engine::Engine eng(bench::DriveEngineOptions(keys));
     TrackScenes::Build(TrackScenes::Tracks().front());
     engine::GameObject* bus = SpawnBus({TrackScenes::kRoadX + 3.5f, 0.0f, 30.0f});
     engine::Camera* camera = AddMainCamera(*bus);
@@ -88,7 +79,7 @@ void BM_DrawnTrackFrame(benchmark::State& state) {
 /// camera (state only: nothing reads pixels) or without any camera.
 void DriveFrame(benchmark::State& state, bool withCamera) {
     engine::ScriptedInputSource keys;
-    engine::Engine eng(Options(keys));
+    engine::Engine eng(bench::DriveEngineOptions(keys));
     DriveRoad::Build();
     SceneDressing::Dress(*engine::GameObject::Find(DriveRoad::kRootName));
     engine::GameObject* bus = SpawnBus(engine::Vector3::zero());

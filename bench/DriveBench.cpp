@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/DriveEngine.hpp"
 #include "content/scenes/DriveRoad.hpp"
 #include "content/templates/BusTemplates.hpp"
 #include "engine/core/Engine.hpp"
@@ -33,13 +34,7 @@ engine::Vector3 ParkingPlace(long i) {
 // The driven bus circles on the ground with full throttle and steering, so it never leaves the slab.
 void BM_DriveFrame(benchmark::State& state) {
     engine::ScriptedInputSource keys;
-    engine::Engine::Options options;
-    options.inMemoryStore = true;
-    options.storageFolder = std::filesystem::temp_directory_path() / "busgame-bench";
-    options.contentRoot = BUSGAME_CONTENT_DIR;
-    options.fixedDeltaTime = 0.02f;
-    options.input = &keys;
-    engine::Engine eng(options);
+    engine::Engine eng(bench::DriveEngineOptions(keys));
     engine::Resources::RegisterTemplate(kBusTemplate, [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
     DriveRoad::Build();
     engine::GameObject* driven = SpawnBus(engine::Vector3::zero());

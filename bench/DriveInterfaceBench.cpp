@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/DriveEngine.hpp"
 #include "bench/BenchMain.hpp"
 #include "content/scenes/DriveRoad.hpp"
 #include "content/templates/BusTemplates.hpp"
@@ -32,13 +33,7 @@ constexpr const char* kInterfaceTemplate = "Interface/Bench";
 // `withInterface` the driving interface fills its panel and reads its keys every frame.
 void DriveFrame(benchmark::State& state, bool withInterface) {
     engine::ScriptedInputSource keys;
-    engine::Engine::Options options;
-    options.inMemoryStore = true;
-    options.storageFolder = std::filesystem::temp_directory_path() / "busgame-bench";
-    options.contentRoot = BUSGAME_CONTENT_DIR;
-    options.fixedDeltaTime = 0.02f;
-    options.input = &keys;
-    engine::Engine eng(options);
+    engine::Engine eng(bench::DriveEngineOptions(keys));
     engine::Resources::RegisterTemplate(kBusTemplate, [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
     engine::Resources::RegisterTemplate(kInterfaceTemplate, &DriveInterface::Build);
     engine::GameObject* holder = engine::GameObject::Create("GameController");

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/DriveEngine.hpp"
 #include "BenchMain.hpp"
 #include "content/scenes/DriveRoad.hpp"
 #include "content/templates/BusModel.hpp"
@@ -24,13 +25,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 void Run(benchmark::State& state, bool effectsOn) {
     engine::ScriptedInputSource keys;
-    engine::Engine::Options options;
-    options.inMemoryStore = true;
-    options.storageFolder = std::filesystem::temp_directory_path() / "busgame-bench";
-    options.contentRoot = BUSGAME_CONTENT_DIR;
-    options.fixedDeltaTime = 0.02f;
-    options.input = &keys;
-    engine::Engine eng(options);
+    engine::Engine eng(bench::DriveEngineOptions(keys));
     BusModel::RegisterStrobeData();
     engine::Resources::RegisterTemplate("Bus/BenchVisuals", [](engine::GameObject& root) { BusTemplates::Build(root, "JB-002"); });
     DriveRoad::Build();

@@ -6,6 +6,7 @@
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
 #include "content/templates/PreviewBusTemplates.hpp"
+#include "content/templates/PassengerTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
 
 namespace content {
@@ -20,6 +21,7 @@ void RegisterAll() {
     BusTemplates::Register();
     BusViewPoints::Register();
     PreviewBusTemplates::Register();
+    PassengerTemplates::Register();
 }
 
 }  // namespace content

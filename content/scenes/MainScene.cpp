@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Content.hpp"
+#include "content/scenes/GaragePages.hpp"
 #include "content/scenes/MenuPages.hpp"
 #include "content/scenes/ServiceObjects.hpp"
 #include "content/scenes/SettingsPage.hpp"
@@ -13,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/physics/LayerMask.hpp"
 #include "game/bus/CameraPanRotation.hpp"
 #include "game/core/AdManager.hpp"
 #include "game/core/Database.hpp"
@@ -29,6 +31,7 @@
 #include "game/core/SideJobsDialog.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/garage/LoadBusModel.hpp"
+#include "game/garage/PinObjectRaycaster.hpp"
 #include "game/world/RouteSelectionMenuV2.hpp"
 
 namespace {
@@ -86,6 +89,7 @@ void MainScene::BuildInterface(const Database& database) {
                                  static_cast<MenuController*>(settings), static_cast<MenuController*>(sideJobs)}) {
         ::Register(*holder, *page);
     }
+    for (MenuController* page : GaragePages::Build(at)) ::Register(*holder, *page);
     InterfaceTemplates::BuildPopup(*menusObject, holder);
     InterfaceTemplates::BuildNavigator(*menusObject, *holder);
 
@@ -105,6 +109,8 @@ void MainScene::BuildTitleScreen(engine::GameObject& menusObject) {
     engine::GameObject* preview = engine::GameObject::Create("BusPreview");
     auto* previewLoader = preview->AddComponent<LoadBusModel>();
     ShowroomStage::Build(*showroom, *preview);
+    // A touch on the preview's pins (on the "UI" layer) taps them through the showroom camera.
+    showroom->AddComponent<PinObjectRaycaster>()->layerMask = 1 << engine::LayerMask::NameToLayer("UI");
     previewLoader->busPosition = engine::GameObject::Create("BusPosition", &preview->transform());
 
     engine::GameObject* titleObject = engine::GameObject::Create("TitleScreen");

@@ -387,7 +387,6 @@ void BusModel::BuildFor(GameObject& root, const std::string& busId, ZORVEKVehicl
     AddDetailGroups(model, root.AddComponent<VehicleLODController>());
     effects.vehicleModel = &model;
     effects.vehicleCollider = &root;
-    effects.passengerCountLimit = 16;
 }
 
 void BusModel::RegisterPreview(const std::string& busId) {

@@ -33,7 +33,7 @@ const std::array<Mount, 5>& Mounts() {
         {"RT5I0", "5", {1}, {0.0f, 2.9f, 5.55f}, InteractablePin::Side::Front},
         {"RT6I0", "6", {2}, {0.0f, 3.25f, -4.5f}, InteractablePin::Side::Rear},
         {"RT7I0", "7", {3}, {0.0f, 0.0f, 0.0f}, InteractablePin::Side::Left},
-        {"RT8I0", "8", {4}, {0.0f, 0.0f, 0.0f}, InteractablePin::Side::Left},
+        {"RT8I0", "8", {4, TireRimLink::WideRimType}, {0.0f, 0.0f, 0.0f}, InteractablePin::Side::Left},
     }};
     return mounts;
 }

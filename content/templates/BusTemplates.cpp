@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/templates/BusAudio.hpp"
+#include "content/templates/PassengerTemplates.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
@@ -145,6 +146,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     AddLamps(root, *effects, machine->busSeries);
     BusModel::BuildFor(root, busId, *effects);
     BusViewPoints::Build(root, busId);
+    PassengerTemplates::AddBusPoints(root, *effects);
 
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;

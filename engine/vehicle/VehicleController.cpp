@@ -398,6 +398,9 @@ void VehicleController::ApplyInputs(float dt) {
     }
     // Bullet ignores a wheel's brake while it drives, so braking takes the drive off that wheel.
     const bool drive = std::fabs(throttle) > 1e-4f && brake <= 1e-4f && handbrake <= 1e-4f;
+    // The wheels push the chassis without waking it: a bus that rested long enough to fall asleep
+    // (stopped at a stop, or held against a wall) would never move again however hard it is driven.
+    if (drive) impl_->chassis->activate(true);
     const float rolling = rollingResistance * mass * kGravity / std::max<std::size_t>(wheels.size(), 1);
     for (std::size_t i = 0; i < wheels.size(); ++i) {
         const VehicleWheel& w = wheels[i];

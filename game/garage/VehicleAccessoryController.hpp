@@ -35,10 +35,12 @@ public:
     void SetDefaultBusAccessory(AccessoryContainer& container);
     /// Gives every container its default; raises nothing.
     void SetDefaultBusAccessories();
-
-private:
+    /// Fits the accessory a purchase id names with its custom colour, text and strobe colours from the
+    /// records given (each may be null), the catalogue's defaults where they have none.
     void FitPurchase(AccessoryContainer& container, const std::string& purchaseID, BusAccessoryColor* color,
                      BusAccessoryText* text, BusStrobeColor* strobeColor);
+
+private:
 
     std::map<std::string, engine::Ref<AccessoryContainer>> containerByID_;
     // Container ids in the order they were first collected: the order containers are filled in.

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/serialization/Json.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "game/bus/BusSpeedAnalyzer.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/AdManager.hpp"
 #include "game/core/Database.hpp"
@@ -20,6 +21,7 @@
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/route/GameState.hpp"
+#include "game/route/PassengerAI.hpp"
 #include "game/route/PassengerController.hpp"
 #include "game/route/RestorePoint.hpp"
 #include "game/route/RouteSceneController.hpp"
@@ -132,13 +134,17 @@ void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* 
     if (const auto* machine = bus->GetComponent<MachineController>()) {
         _lastFuel = machine->FuelLevel();
     }
-    // The top and average speeds come from the bus's speed sampler, which the buses do not carry
-    // yet; until then those fields keep their values.
     const float sinceLoad = engine::Time::timeSinceLevelLoad();
     if (_lastState.travelDur == JsonDatabase::GameplayData::EMPTY_FLOAT) {
         _lastState.travelDur = sinceLoad;
     } else {
         _lastState.travelDur += sinceLoad;
+    }
+    if (const auto* analyzer = bus->GetComponent<BusSpeedAnalyzer>()) {
+        _lastState.maxSpeed = std::max(analyzer->MaxSpeed(), _lastState.maxSpeed);
+        _lastState.avgSpeed = _lastState.avgSpeed == JsonDatabase::GameplayData::EMPTY_FLOAT
+                                  ? analyzer->AverageSpeed()
+                                  : (_lastState.avgSpeed + analyzer->AverageSpeed()) * 0.5f;
     }
 }
 
@@ -294,7 +300,15 @@ void CareerMode::SetState(RouteSceneController* sceneControl, engine::GameObject
     if (passengerController == nullptr) {
         return;
     }
-    // The riding passengers are added once the passenger behaviour exists.
+    for (const auto& riding : passengerController->passengerOnBus) {
+        if (const PassengerAI* passenger = riding.get()) {
+            JsonDatabase::PassengerState state;
+            state.passengerName = passenger->gameObject().name();
+            state.sourceCity = passenger->SourceCity;
+            state.destinationCity = passenger->DestinationCity;
+            _lastPassengerData.passengerStates.push_back(std::move(state));
+        }
+    }
     for (const auto& [trackID, spawnerInfo] : passengerController->passengerSpawnerState) {
         JsonDatabase::PassengerSpawnerState state;
         state.trackID = trackID;

@@ -31,6 +31,26 @@ TEST_F(CustomFileNamesTest, CopiesAreNamedByBusAndSlotWithAnAllowListedExtension
     EXPECT_EQ(CustomFileNames::HornFileName(-1, "/sd/h.wav"), std::nullopt);
 }
 
+TEST_F(CustomFileNamesTest, ExtensionsComeOnlyFromTheAllowListWhateverTheirCase) {
+    const struct {
+        const char* picked;
+        std::optional<std::string> livery;
+        std::optional<std::string> horn;
+    } cases[] = {
+        {"/p/photo.png", ".png", std::nullopt},       {"/p/photo.PNG", ".png", std::nullopt},
+        {"/p/photo.Jpeg", ".jpeg", std::nullopt},     {"/p/photo.jpg", ".jpg", std::nullopt},
+        {"/p/photo.gif", std::nullopt, std::nullopt}, {"/p/photo.png.exe", std::nullopt, std::nullopt},
+        {"/p/photo", std::nullopt, std::nullopt},     {"/p/.png", std::nullopt, std::nullopt},
+        {"/p/x.png/..", std::nullopt, std::nullopt},  {"/p/horn.WAV", std::nullopt, ".wav"},
+        {"/p/horn.mp3", std::nullopt, ".mp3"},        {"/p/horn.flac", std::nullopt, ".flac"},
+        {"/p/horn.sh", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CustomFileNames::LiveryExtension(c.picked), c.livery) << c.picked;
+        EXPECT_EQ(CustomFileNames::HornExtension(c.picked), c.horn) << c.picked;
+    }
+}
+
 TEST_F(CustomFileNamesTest, StoredNamesAreAcceptedOnlyInTheFormsTheGameMakes) {
     EXPECT_TRUE(CustomFileNames::IsStoredLiveryName("G1", "G1.png"));
     EXPECT_TRUE(CustomFileNames::IsStoredLiveryName("G1", "G1.jpg"));
@@ -39,6 +59,8 @@ TEST_F(CustomFileNamesTest, StoredNamesAreAcceptedOnlyInTheFormsTheGameMakes) {
     }
     EXPECT_FALSE(CustomFileNames::IsStoredLiveryName("NOPE", "NOPE.png"));
     EXPECT_TRUE(CustomFileNames::IsStoredHornName(1, "Horn-001.ogg"));
+    EXPECT_TRUE(CustomFileNames::IsStoredHornName(12, "Horn-0012.wav"));
+    EXPECT_FALSE(CustomFileNames::IsStoredHornName(-1, "Horn-00-1.wav"));
     for (const char* name : {"Horn-000.ogg", "Horn-001", "Horn-001.ogg/../../x", "../Horn-001.wav", "Horn-001.txt"}) {
         EXPECT_FALSE(CustomFileNames::IsStoredHornName(1, name)) << name;
     }

@@ -1,0 +1,105 @@
+// A frame of a busy station: every spawner full of waiting passengers and 20 passengers walking.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/templates/PassengerTemplates.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/bus/ZORVEKVehicleVisualEffects.hpp"
+#include "game/core/Database.hpp"
+#include "game/core/GameController.hpp"
+#include "game/core/Player.hpp"
+#include "game/route/GameMode.hpp"
+#include "game/route/PassengerAI.hpp"
+#include "game/route/PassengerController.hpp"
+#include "game/route/PassengerSpawner.hpp"
+#include "game/route/RouteSceneController.hpp"
+
+namespace {
+
+constexpr const char* kCatalogue = R"({
+  "cities": [
+    {"id": "A", "name": "Alpha", "neighbors": [ {"id": "B", "distance": 10, "enterFrom": "G-01"} ]},
+    {"id": "B", "name": "Beta", "neighbors": [ {"id": "A", "distance": 10, "enterFrom": "G-02"} ]}
+  ],
+  "fares": [ {"cityID": "A", "neighbors": [ {"cityID": "B", "fare": 5000, "passengerPerRoute": 40} ]} ]
+})";
+
+PassengerSpawner* MakeSpawner(const char* name, engine::Vector3 at, PassengerSpawner::Type type) {
+    engine::GameObject* object = engine::GameObject::Create(name);
+    object->transform().SetPosition(at);
+    auto* box = object->AddComponent<engine::BoxCollider>();
+    box->SetSize({6.0f, 1.0f, 6.0f});
+    box->SetIsTrigger(true);
+    auto* spawner = object->AddComponent<PassengerSpawner>();
+    spawner->spawnLocation = type;
+    for (const std::string& model : PassengerTemplates::ModelNames()) {
+        spawner->passengerTemplates.push_back(engine::Resources::LoadTemplate("Passenger/" + model));
+    }
+    return spawner;
+}
+
+void BM_BusyStationFrame(benchmark::State& state) {
+    engine::Engine::Options options;
+    options.inMemoryStore = true;
+    engine::Engine eng(options);
+    PassengerTemplates::Register();
+    engine::GameObject* holder = engine::GameObject::Create("GameController");
+    auto* database = holder->AddComponent<Database>();
+    database->LoadCatalogue(kCatalogue);
+    auto* player = holder->AddComponent<Player>();
+    auto* gc = holder->AddComponent<GameController>();
+    gc->database = database;
+    gc->player = player;
+    gc->gameMode = GameMode::CAREER_MODE;
+    GameMode::CAREER_MODE->LastPassengerData().passengerDestination = {{"A", "B", 40}};
+    for (const char* city : {"A", "B"}) {
+        gc->playerTracks->push_back(
+            std::make_shared<MapMenu::MapTrack>(city, city, AreaType::CITY, false, "S-01", "", 0.0f, 0.0f, ""));
+    }
+    auto* route = engine::GameObject::Create("SceneStreamer")->AddComponent<RouteSceneController>();
+    gc->sceneController = route;
+
+    engine::GameObject* bus = engine::GameObject::Create("Bus");
+    bus->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+    bus->AddComponent<engine::VehicleController>()->SetEnabled(false);
+    auto* effects = bus->AddComponent<ZORVEKVehicleVisualEffects>();
+    PassengerTemplates::AddBusPoints(*bus, *effects);
+    gc->playerBus = bus;
+    eng.Frame(1.0f / 60.0f);
+    auto* pc = engine::GameObject::Create("PassengerController")->AddComponent<PassengerController>();
+    pc->Init(bus);
+
+    // Every spawner full: the station's 5 and four streets of 4, waiting idle.
+    MakeSpawner("Station", {8.0f, 0.0f, 4.0f}, PassengerSpawner::Type::Station)->Spawn(5, pc);
+    for (int i = 0; i < 4; ++i) {
+        MakeSpawner("Street", {-10.0f, 0.0f, -30.0f + 15.0f * static_cast<float>(i)}, PassengerSpawner::Type::Street)
+            ->Spawn(4, pc);
+    }
+    // 20 passengers walking away from the bus, far from their walk-away points.
+    PassengerSpawner* crowd = MakeSpawner("Crowd", {20.0f, 0.0f, 0.0f}, PassengerSpawner::Type::Station);
+    crowd->Spawn(20, pc);
+    for (const auto& p : crowd->passengerList) {
+        p->passengerPhase = PassengerAI::Phase::DroppedOff;
+        p->passengerState = PassengerAI::State::Walking;
+        p->moveTarget = p->transform().position() + engine::Vector3{0.0f, 0.0f, 1.0e5f};
+    }
+    for (auto _ : state) {
+        eng.Frame(1.0f / 60.0f);
+    }
+    int walking = 0;
+    for (const auto& p : crowd->passengerList) {
+        walking += p && p->passengerState == PassengerAI::State::Walking ? 1 : 0;
+    }
+    state.counters["walking"] = walking;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BusyStationFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+}  // namespace

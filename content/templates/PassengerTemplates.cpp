@@ -1,0 +1,54 @@
+#include "content/templates/PassengerTemplates.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Animator.hpp"
+#include "game/bus/BusSpeedAnalyzer.hpp"
+#include "game/bus/ZORVEKVehicleVisualEffects.hpp"
+#include "game/route/PassengerAI.hpp"
+
+namespace {
+constexpr int kBusSeats = 40;
+/// Reach of the trigger volume that notices the passengers ahead.
+constexpr float kNoticeRadius = 1.2f;
+}  // namespace
+
+const std::vector<std::string>& PassengerTemplates::ModelNames() {
+    static const std::vector<std::string> names{"psg_pljr1", "psg_pljr2", "psg_ibu1", "psg_bapak1"};
+    return names;
+}
+
+void PassengerTemplates::Register() {
+    for (const std::string& name : ModelNames()) {
+        engine::Resources::RegisterTemplate("Passenger/" + name, &PassengerTemplates::BuildFigure);
+    }
+}
+
+void PassengerTemplates::BuildFigure(engine::GameObject& root) {
+    auto* body = root.AddComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    root.AddComponent<engine::Animator>();
+    root.AddComponent<PassengerAI>();
+    auto* notice = root.AddComponent<engine::SphereCollider>();
+    notice->SetRadius(kNoticeRadius);
+    notice->SetCenter({0.0f, 0.9f, kNoticeRadius * 0.5f});
+    notice->SetIsTrigger(true);
+
+    engine::GameObject* figure = engine::GameObject::Create("Body", &root.transform());
+    figure->SetTag("Passenger");
+    auto* capsule = figure->AddComponent<engine::CapsuleCollider>();
+    capsule->SetRadius(0.3f);
+    capsule->SetHeight(1.7f);
+    capsule->SetCenter({0.0f, 0.85f, 0.0f});
+    capsule->SetIsTrigger(true);
+}
+
+void PassengerTemplates::AddBusPoints(engine::GameObject& bus, ZORVEKVehicleVisualEffects& effects) {
+    // The door and stair points come with the bus's model; the seats are the service's.
+    effects.passengerCountLimit = kBusSeats;
+    bus.AddComponent<BusSpeedAnalyzer>();
+}
