@@ -33,7 +33,9 @@ void DayNightController::Start() {
         const bool noPosition = state.worldPosition.sqrMagnitude() < 9.99999944e-11f;
         const bool hasTrack = _gameMode->LastRoute().trackIndex != JsonDatabase::GameplayData::EMPTY_INT;
         const bool morning = _playerSettings != nullptr && _playerSettings->morningSchedule;
-        hour = ChooseStartHour(noPosition && hasTrack, morning, state.hourTime);
+        // A saved hour off the clock (an empty or damaged record) counts as none: the route draws its hour.
+        const bool savedHour = state.hourTime >= 0.0f && state.hourTime < 24.0f;
+        hour = ChooseStartHour((noPosition && hasTrack) || !savedHour, morning, state.hourTime);
     }
     if (sky != nullptr) sky->Cycle.Hour = hour;
     currentTime = hour;

@@ -142,8 +142,9 @@ bool RainGenerator::WaitOver(Target target) {
 }
 
 engine::Routine RainGenerator::WaitRoutine(Target target) {
-    const float t = target == Target::Rain ? timeToRain : timeToChange;
-    if (t >= 0.0f) co_await engine::WaitUntil([this, target] { return WaitOver(target); });
+    // Even a wait that is over at once (an empty target) acts from the next frame on: acting inside the
+    // start would start the next wait inside this one, without end when that one is over at once too.
+    co_await engine::WaitUntil([this, target] { return WaitOver(target); });
     if (_methodToCall && isGenerating) {
         // The action may start the next wait, which replaces _methodToCall; take it first.
         std::function<void()> action = std::move(_methodToCall);

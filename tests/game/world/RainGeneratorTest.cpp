@@ -179,6 +179,26 @@ TEST_F(RainGeneratorTest, ContinuedRainKeepsItsLevelAndStopsAtTheSavedTime) {
     EXPECT_FALSE(record.isStorm);
 }
 
+TEST_F(RainGeneratorTest, EmptySavedHourAndRainRecordNeitherCrashNorFlicker) {
+    // A continued career whose record holds the empty values: the hour is drawn, each empty wait acts
+    // one frame later instead of inside the one before.
+    settings().rain = true;
+    SavedRoute(true, -99.0f);
+    auto& record = GameMode::CAREER_MODE->LastRainData();
+    record.currentState = RainLevel::Stop;
+    record.timeToRain = -99.0f;
+    MakeDayNight();
+    gen = tod->rainGenerator.get();
+    Step(1);
+    EXPECT_GE(sky().Cycle.Hour, 0.0f);
+    EXPECT_LT(sky().Cycle.Hour, 24.0f);
+    Step(3);
+    EXPECT_NE(gen->state, RainLevel::Stop);  // the empty wait is over: it rains
+    EXPECT_GT(gen->timeToChange, 0.0f);
+    Step(60);
+    EXPECT_NE(gen->state, RainLevel::Stop);  // and keeps raining for its drawn duration
+}
+
 TEST_F(RainGeneratorTest, RainSettingOffOrGeneratingOffBringsNoRain) {
     SavedRoute(true, 10.0f);
     MakeDayNight();
