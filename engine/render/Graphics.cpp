@@ -18,6 +18,11 @@ struct State {
     long frames = 0;
     const void* shaderOwner = nullptr;
     std::function<void(DrawFrame&)> shader;
+    // Mesa tears its own state down among the exit handlers, before this state goes: a GL context
+    // destroyed after that crashes the process on its way out. So the backend still held at exit
+    // is kept, not destroyed (the process gives it all back); this global keeps it reachable.
+    ~State() { keptAtExit = backend.release(); }
+    static inline RenderBackend* keptAtExit = nullptr;
 };
 
 State& state() {

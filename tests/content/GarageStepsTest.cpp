@@ -17,6 +17,8 @@
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/storage/StoredSettings.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "game/bus/ZORVEKVehicleAudio.hpp"
 #include "game/bus/Strobe.hpp"
 #include "game/bus/StrobeSystem.hpp"
 #include "game/core/Database.hpp"
@@ -326,6 +328,17 @@ TEST_F(GarageStepsTest, AWholeGarageSessionIsWhatTheNextStartDrives) {
         driver.Step(kDt);
     }
     EXPECT_GT((bus->transform().position() - start).magnitude(), 1.0f) << "the bought bus is driven";
+
+    // The third horn slot's key plays the applied horn on the bus.
+    auto* sounds = bus->GetComponent<ZORVEKVehicleAudio>();
+    ASSERT_NE(sounds, nullptr);
+    ASSERT_TRUE(sounds->klaxon.klaxonAudioSource);
+    Keys().Tap(engine::KeyCode::F3);
+    Step(2);
+    const auto& playing = sounds->klaxon.klaxonAudioSource->clip();
+    ASSERT_NE(playing, nullptr);
+    EXPECT_EQ(playing->samples(), engine::AudioClip::Decode(horn)->samples());
+    EXPECT_TRUE(sounds->klaxon.klaxonAudioSource->isPlaying());
 }
 
 }  // namespace
