@@ -1,4 +1,5 @@
 #include "content/BusDriver.hpp"
+#include "content/SkyStatus.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -333,5 +334,5 @@ std::string BusDriver::StatusLine(MachineController& machine) const {
         time_, speed, machine.FuelLevel(), machine.gearStateForward ? "forward" : "reverse",
         machine.isEngineOn() ? "on" : "off", HeadlampName(machine.headlamp), SignalName(machine.signalStates),
         machine.isDoorsOpened() ? "open" : "closed", WiperName(machine.wiperMode), machine.isStrobesOn() ? "on" : "off",
-        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus();
+        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus() + SkyStatus();
 }
