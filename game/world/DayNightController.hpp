@@ -34,8 +34,8 @@ public:
     int nextHour = 0;
     std::shared_ptr<GameSettings> _playerSettings;
     GameMode* _gameMode = nullptr;
-    engine::SkyDome* sky = nullptr;
-    engine::SkyClock* time = nullptr;
+    engine::Ref<engine::SkyDome> sky;
+    engine::Ref<engine::SkyClock> time;
 
     void Start() override;
     void Update() override;

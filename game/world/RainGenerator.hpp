@@ -23,7 +23,7 @@ public:
 
     engine::Ref<RainScript> _rain;
     engine::Ref<ZORVEKLightning> _thunder;
-    SkyWeatherManager* weather = nullptr;
+    engine::Ref<SkyWeatherManager> weather;
     float firstRandomTimeMin = 0.5f, firstRandomTimeMax = 2.0f;
     float durationMin = 0.5f, durationMax = 2.0f;
     float randomTimeMin = 1.0f, randomTimeMax = 4.0f;
@@ -40,7 +40,7 @@ public:
     float timeToChange = 0.0f;
     float rainDuration = 0.0f;
     State state = State::Stop;
-    DayNightController* todParent = nullptr;
+    engine::Ref<DayNightController> todParent;
 
     int TargetState() const { return targetStateIndex; }
     State CurrentState() const { return state; }

@@ -43,7 +43,7 @@ void RainScript::TimeToRain() {
     if (rainmaker->state == RainLevel::RainMedium) sound = RainSoundMedium;
     if (rainmaker->state == RainLevel::RainHeavy) sound = RainSoundHeavy;
     if (CurrentAudio != nullptr && sound) CurrentAudio->SetClip(sound);
-    DayNightController* tod = rainmaker->todParent;
+    DayNightController* tod = rainmaker->todParent.get();
     if (tod != nullptr && tod->sky != nullptr) {
         tod->sky->Day.LightIntensity = level.light;
         tod->sky->Day.AmbientMultiplier = level.ambient;

@@ -17,10 +17,10 @@ class RainGenerator;
 /// state when a rain starts.
 class RainScript : public engine::Behaviour {
 public:
-    RainGenerator* rainmaker = nullptr;
-    engine::Camera* Camera = nullptr;
+    engine::Ref<RainGenerator> rainmaker;
+    engine::Ref<engine::Camera> Camera;
     bool FollowCamera = true;
-    engine::AudioSource* CurrentAudio = nullptr;
+    engine::Ref<engine::AudioSource> CurrentAudio;
     std::shared_ptr<engine::AudioClip> RainSoundLight, RainSoundMedium, RainSoundHeavy;
     float RainIntensity = 0.0f;
     float RainMistThreshold = 0.5f;

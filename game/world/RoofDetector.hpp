@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/physics/PhysicsCallbacks.hpp"
 #include "game/core/GameplayEvent.hpp"
@@ -22,7 +23,7 @@ struct LayerManager {
 /// `roofLayer`; its result is announced only when it changes.
 class RoofDetector : public engine::Behaviour, public engine::PhysicsCallbacks {
 public:
-    engine::Transform* windshield = nullptr;
+    engine::Ref<engine::Transform> windshield;
     float raycastDistance = 10.0f;
     int roofLayer = 0;
 
@@ -34,7 +35,7 @@ public:
     bool IsHit() const { return _isHit; }
 
 private:
-    engine::BoxCollider* _topCollider = nullptr;
+    engine::Ref<engine::BoxCollider> _topCollider;
     bool _isHit = false;
     bool _prevIsHit = false;
     void Announce(engine::Collider& other, bool isEnter);

@@ -1,6 +1,7 @@
 // Small world behaviours: a steady spin about the vertical, a turn per frame, a scale that keeps screen size.
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -26,7 +27,7 @@ public:
 /// Scales its object with its depth in front of the camera so it keeps its size on screen.
 class ScaleRelativeToCamera : public engine::Behaviour {
 public:
-    engine::Camera* cam = nullptr;
+    engine::Ref<engine::Camera> cam;
     float objectScale = 1.0f;
     engine::Vector3 initialScale;
     void Start() override;

@@ -1,6 +1,7 @@
 // The sky's weather: fades the dome's clouds, atmosphere and fog towards the weather of a rain level.
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 
 namespace engine {
@@ -13,7 +14,7 @@ public:
     enum class CloudType { None = 0, Few = 1, Scattered = 2, Broken = 3, Overcast = 4 };
     enum class AtmosphereType { Clear = 0, Storm = 1, Dust = 2, Fog = 3 };
 
-    engine::SkyDome* sky = nullptr;
+    engine::Ref<engine::SkyDome> sky;
     float FadeTime = 10.0f;
     /// True while a fade runs; shared by every instance.
     static inline bool fade = false;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/math/Vector.hpp"
 #include "game/core/GameplayEvent.hpp"
@@ -18,7 +19,7 @@ class DayNightController;
 /// Switches lamp emission, two night objects and the scene's fog with the night lighting.
 class StreetLightController : public engine::Behaviour {
 public:
-    DayNightController* _todController = nullptr;
+    engine::Ref<DayNightController> _todController;
     std::vector<std::shared_ptr<engine::Material>> emission_mats;
     engine::GameObject* night_light1 = nullptr;
     engine::GameObject* night_light2 = nullptr;
@@ -32,13 +33,13 @@ public:
     void OnRouteSceneStartFadeOut(const GameplayEvent::RouteSceneStartFadeOut& event);
 
 private:
-    DayNightController* registered_ = nullptr;
+    engine::Ref<DayNightController> registered_;
 };
 
 /// Shows its object only when enabled at night; it does not follow later changes.
 class OldSwitchLights : public engine::Behaviour {
 public:
-    engine::GameObject* street_night = nullptr;
+    engine::Ref<engine::GameObject> street_night;
     void OnEnable() override;
 };
 
@@ -47,6 +48,6 @@ class MeshRenderInfo : public engine::Behaviour {
 public:
     int lightmap_index = -1;
     engine::Vector4 lightmap_scale_offset{1, 1, 0, 0};
-    engine::Renderer* mesh_renderer = nullptr;
+    engine::Ref<engine::Renderer> mesh_renderer;
     void OnEnable() override;
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 
 namespace engine {
@@ -34,10 +35,10 @@ struct Lightning {
 class Ligtning : public engine::Behaviour {
 public:
     std::shared_ptr<engine::AudioClip> strikeSound[2];
-    engine::AudioSource* audio1 = nullptr;
-    engine::SkyDome* sky = nullptr;
-    engine::GameObject* Lightning = nullptr;
-    engine::GameObject* Lightning2 = nullptr;
+    engine::Ref<engine::AudioSource> audio1;
+    engine::Ref<engine::SkyDome> sky;
+    engine::Ref<engine::GameObject> Lightning;
+    engine::Ref<engine::GameObject> Lightning2;
     float brightness = 1.0f;
     int rnd = 0;
 
@@ -52,10 +53,10 @@ private:
 /// Schedules lightning groups for the length of one rain.
 class ZORVEKLightning : public engine::Behaviour {
 public:
-    DayNightController* tod = nullptr;
-    RainGenerator* rain_maker = nullptr;
-    Ligtning* flash = nullptr;
-    engine::AudioSource* source = nullptr;
+    engine::Ref<DayNightController> tod;
+    engine::Ref<RainGenerator> rain_maker;
+    engine::Ref<Ligtning> flash;
+    engine::Ref<engine::AudioSource> source;
     std::vector<::Lightning> level;
     float interludeMin = 0.5f, interludeMax = 2.0f;
     static inline std::map<std::string, ::Lightning> levelLookup;

@@ -87,8 +87,8 @@ TEST_F(RouteJourneyTest, TwoRoutesInOneRunAreDrivenThroughEveryTrackToTheirDesti
 TEST_F(RouteJourneyTest, EveryWayOfTheCatalogueHasItsTrackScenesAndGates) {
     ASSERT_TRUE(ReachMainMenu());
     std::map<std::string, std::set<std::string>> gates;
-    for (const TrackScenes::TrackSpec& spec : TrackScenes::Tracks()) {
-        for (const auto& gate : spec.roadGates) gates[spec.name].insert(gate.id);
+    for (const TrackScenes::TrackLayout& track : TrackScenes::Tracks()) {
+        for (const auto& gate : track.roadGates) gates[track.name].insert(gate.id);
     }
     const Database& database = *GameController::Instance()->database;
     ASSERT_GE(database.cities.size(), 8u);

@@ -1,6 +1,7 @@
 // The sky dome and its clock: the hour of the day, daylight, clouds and atmosphere, and how they shade a frame.
 #pragma once
 
+#include "engine/core/Ref.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/math/Color.hpp"
 
@@ -64,7 +65,7 @@ public:
     bool ProgressTime = true;
     float DayLengthInMinutes = 30.0f;
     /// The dome it advances; the dome on the same object when empty at start.
-    SkyDome* sky = nullptr;
+    Ref<SkyDome> sky;
 
     void Start() override;
     void Update() override;
