@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "content/BusDriver.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "app/AudioOutput.hpp"
 #include "app/CameraTour.hpp"
 #include "app/FrameOutput.hpp"
@@ -187,6 +188,7 @@ bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
     for (int frame = 0; frame < kMaxRouteFrames && !route.Arrived(); ++frame) {
         session_.Step();
         route.Step();
+        career_->Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
         if (frames_ != nullptr) frames_->Step();
@@ -207,6 +209,8 @@ bool PlayCommand::Drive() {
     driver.pauseAt = kPauseMenuAt;
     driver.pauseFor = kPauseMenuFor;
     DriveInterfaceSteps& steps = *steps_;
+    CareerDriveSteps career(driver, out_, options_.session.adsReady);
+    career_ = &career;
     if (!options_.timedDrive && !DriveRoute(driver, cameras)) {
         return false;
     }
@@ -217,6 +221,7 @@ bool PlayCommand::Drive() {
     }
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
+        career.Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
         if (frames_ != nullptr) frames_->Step();
@@ -232,6 +237,8 @@ bool PlayCommand::Drive() {
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();
     }
+    out_ << fmt::format("busgame: {} gate payments, {} fuel stops\n", career.TollsPaid(), career.FuelStops());
+    career_ = nullptr;
     if (options_.crane && !steps.CraneDone()) {
         out_ << "busgame: the crane service was not completed\n";
         return false;

@@ -15,6 +15,7 @@ class CameraTour;
 
 class FrameOutput;
 
+class CareerDriveSteps;
 class DriveInterfaceSteps;
 
 /// `busgame play`: runs the title flow, then taps the main menu's "Career" button; on the route
@@ -29,6 +30,8 @@ class DriveInterfaceSteps;
 /// notification is printed as it opens or changes. During each drive the camera key goes through every
 /// camera mode once and then the screenshot key is pressed; the picture is stored below the storage
 /// folder in "screenshots" and its path printed.
+class CareerDriveSteps;
+
 class PlayCommand {
 public:
     struct Options {
@@ -81,4 +84,5 @@ private:
     GameSession session_;
     /// The driving interface's steps of the current run; set while Run runs.
     DriveInterfaceSteps* steps_ = nullptr;
+    CareerDriveSteps* career_ = nullptr;
 };

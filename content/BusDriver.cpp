@@ -1,4 +1,5 @@
 #include "content/BusDriver.hpp"
+#include "content/SkyStatus.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -141,6 +142,10 @@ void BusDriver::StartEngine(MachineController& machine) {
 }
 
 void BusDriver::Drive(MachineController& machine) {
+    if (hold) {
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
     if (!backedUp_ && backUpAt >= 0.0f && driveTime_ >= backUpAt && phase_ == Phase::Driving) {
         phase_ = Phase::BackingUp;
         phaseTime_ = 0.0f;
@@ -334,5 +339,5 @@ std::string BusDriver::StatusLine(MachineController& machine) const {
         time_, speed, machine.FuelLevel(), machine.gearStateForward ? "forward" : "reverse",
         machine.isEngineOn() ? "on" : "off", HeadlampName(machine.headlamp), SignalName(machine.signalStates),
         machine.isDoorsOpened() ? "open" : "closed", WiperName(machine.wiperMode), machine.isStrobesOn() ? "on" : "off",
-        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus();
+        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus() + SkyStatus();
 }

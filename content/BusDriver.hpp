@@ -55,6 +55,8 @@ public:
     /// frames. Before the bus drives, the drive simply ends.
     void BrakeToStop();
 
+    /// While set, the driver brakes and waits where it is (at a barrier or a pump) instead of driving on.
+    bool hold = false;
     /// Cruising speed on straight road, m/s; bends are taken at about half of it.
     float cruiseSpeed = 12.0f;
     /// Seconds into the drive when P freezes the bus, and how long it stays frozen.

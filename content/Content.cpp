@@ -3,6 +3,7 @@
 #include "content/scenes/GameplayScene.hpp"
 #include "content/scenes/MainScene.hpp"
 #include "content/scenes/TrackScenes.hpp"
+#include "content/scenes/WalkingDriverScene.hpp"
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/TrafficTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
@@ -18,6 +19,7 @@ void RegisterAll() {
     MainScene::Register();
     GameplayScene::Register();
     TrackScenes::Register();
+    WalkingDriverScene::Register();
     RouteTemplates::Register();
     BusTemplates::Register();
     TrafficTemplates::Register();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "content/scenes/TrackServices.hpp"
 #include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -77,10 +78,10 @@ void BuildRestorePoint(engine::Transform& parent) {
 }
 }  // namespace
 
-const std::vector<TrackScenes::TrackSpec>& TrackScenes::Tracks() {
+const std::vector<TrackScenes::TrackLayout>& TrackScenes::Tracks() {
     // Gate ids as the catalogue's "enterFrom" names them: a city's gate towards a neighbour is the
     // one the neighbour's way enters it by; a road's gates are named from the city at each end.
-    static const std::vector<TrackSpec> tracks = {
+    static const std::vector<TrackLayout> tracks = {
         {"Cendana", true, {{"G-01", "Tirtapura"}, {"G-02", "Karangsegara"}}},
         {"Tirtapura", true, {{"G-01", "Wanasari"}, {"G-02", "Cendana"}}},
         {"Wanasari", true, {{"G-01", ""}, {"G-02", ""}, {"G-03", ""}}},
@@ -108,12 +109,12 @@ const std::vector<TrackScenes::TrackSpec>& TrackScenes::Tracks() {
 }
 
 void TrackScenes::Register() {
-    for (const TrackSpec& track : Tracks()) {
+    for (const TrackLayout& track : Tracks()) {
         engine::SceneManager::RegisterScene(track.name, [&track](engine::Scene&) { Build(track); });
     }
 }
 
-void TrackScenes::Build(const TrackSpec& track) {
+void TrackScenes::Build(const TrackLayout& track) {
     engine::GameObject* root = engine::GameObject::Create("SceneData");
     root->SetTag(TagManager::SceneData);
     auto* data = root->AddComponent<RouteSceneData>();
@@ -126,23 +127,24 @@ void TrackScenes::Build(const TrackSpec& track) {
         data->gates.push_back(MakeGate("S-01", terminal, 0.0f, 0.0f));
     }
     std::optional<engine::Vector3> firstGate;
-    for (const GateSpec& gateSpec : track.roadGates) {
-        const std::optional<float> bearing = GateBearing(gateSpec.id);
+    for (const GateLayout& gateLayout : track.roadGates) {
+        const std::optional<float> bearing = GateBearing(gateLayout.id);
         if (!bearing) {
             continue;
         }
         const engine::Vector3 at{kTrackMiddle.x + kGateCircle * std::sin(*bearing * kDegToRad), 0.0f,
                                  kTrackMiddle.z + kGateCircle * std::cos(*bearing * kDegToRad)};
-        engine::GameObject* portal = Portal("Portal " + gateSpec.id, parent, at, *bearing + 180.0f, kRoadWidth);
-        auto gate = MakeGate(gateSpec.id, portal, kRoadWidth, kDeadZone);
-        gate->isEntryDestScene = gateSpec.isEntryDestScene;
+        engine::GameObject* portal = Portal("Portal " + gateLayout.id, parent, at, *bearing + 180.0f, kRoadWidth);
+        auto gate = MakeGate(gateLayout.id, portal, kRoadWidth, kDeadZone);
+        gate->isEntryDestScene = gateLayout.isEntryDestScene;
         data->gates.push_back(std::move(gate));
-        TrackSignPosts::AtGate(parent, gateSpec.id, at, *bearing + 180.0f);
+        TrackSignPosts::AtGate(parent, gateLayout.id, at, *bearing + 180.0f);
         if (!firstGate) firstGate = at;
     }
     TrackSignPosts::Welcome(parent, firstGate.value_or(kTerminalPosition));
     BuildRoad(parent);
     BuildRestorePoint(parent);
     TrackLanes::Build(parent);
+    TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
 }

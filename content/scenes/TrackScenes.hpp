@@ -26,19 +26,19 @@ public:
 
     /// One road gate: its id and, on a city, the next city of a route that starts here and must not
     /// leave by this gate (the neighbour on the other side); empty on roads.
-    struct GateSpec {
+    struct GateLayout {
         std::string id;
         std::string isEntryDestScene;
     };
-    struct TrackSpec {
+    struct TrackLayout {
         std::string name;
         bool isCity = false;
-        std::vector<GateSpec> roadGates;
+        std::vector<GateLayout> roadGates;
     };
 
     /// The sample tracks, cities first.
-    static const std::vector<TrackSpec>& Tracks();
+    static const std::vector<TrackLayout>& Tracks();
     static void Register();
     /// Builds the track `track` into the scene being built.
-    static void Build(const TrackSpec& track);
+    static void Build(const TrackLayout& track);
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/scenes/SettingsPage.hpp"
+#include "content/scenes/TrackServices.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioClip.hpp"
@@ -218,5 +219,6 @@ void DriveInterface::Build(engine::GameObject& root) {
     BuildDashboard(*ui, root);
     BuildPauseMenu(*ui, root);
     BuildCranePanels(*ui, root);
+    TrackServices::BuildFuelMenu(*ui, root);
     BuildSettings(*ui, root);
 }

@@ -11,6 +11,8 @@ class RouteTemplates {
 public:
     /// Hour the sample sky clock starts at.
     static constexpr float kStartHour = 9.0f;
+    /// Minutes of play a whole day of the sky clock lasts when the time cycle is on.
+    static constexpr float kDayLengthMinutes = 24.0f;
 
     static void Register();
     static void BuildDayNight(engine::GameObject& root);

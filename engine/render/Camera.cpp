@@ -1,4 +1,5 @@
 #include "engine/render/Camera.hpp"
+#include "engine/render/RenderSettings.hpp"
 
 #include <algorithm>
 
@@ -83,6 +84,11 @@ DrawFrame Camera::BuildFrame(int width, int height, std::vector<std::shared_ptr<
     frame.background = backgroundColor;
     frame.view = worldToCameraMatrix();
     frame.projection = projectionMatrix();
+    frame.fog = RenderSettings::fog;
+    frame.fogColor = RenderSettings::fogColor;
+    frame.fogStart = RenderSettings::fogStartDistance;
+    frame.fogEnd = RenderSettings::fogEndDistance;
+    frame.cameraPosition = transform().position();
     for (Light* light : FindObjectsOfType<Light>()) {
         if (light->enabled() && (light->cullingMask & cullingMask) != 0) frame.lights.push_back(light->ToDrawLight());
     }

@@ -66,7 +66,16 @@ uniform int uLightCount;
 uniform vec4 uLightPos[8];      // xyz position, w type (0 directional, 1 point, 2 spot)
 uniform vec4 uLightDir[8];      // xyz direction the light shines, w cos of half the cone
 uniform vec4 uLightColor[8];    // rgb colour times intensity, w range
+uniform vec4 uFog;              // x start, y end, z on
+uniform vec3 uFogColor;
+uniform vec3 uCameraPos;
 out vec4 fragColor;
+
+vec3 fogged(vec3 rgb) {
+    if (uFog.z < 0.5) return rgb;
+    float f = clamp((distance(vWorld, uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    return mix(rgb, uFogColor, f);
+}
 
 vec3 lighting(vec3 n) {
     if (dot(n, n) < 1e-6) return vec3(1.0);
@@ -97,7 +106,7 @@ vec3 lighting(vec3 n) {
 void main() {
     vec4 base = texture(_MainTex, vUv) * _Color * vColor;
     if (uProgram == 1) {
-        fragColor = base;
+        fragColor = vec4(fogged(base.rgb), base.a);
         return;
     }
     vec3 rgb = base.rgb * lighting(vNormal);
@@ -106,7 +115,7 @@ void main() {
         vec4 anim = texture(_AnimTex, vec2(vUv.x, fract(_AnimTime.x)));
         rgb += anim.rgb * anim.a;
     }
-    fragColor = vec4(rgb, 1.0);
+    fragColor = vec4(fogged(rgb), 1.0);
 }
 )";
 
@@ -378,6 +387,9 @@ void GlRenderServer::SetLights(const DrawFrame& frame) {
     glUniform4fv(U("uLightDir"), kMaxLights, dir);
     glUniform4fv(U("uLightColor"), kMaxLights, col);
     glUniform3f(U("uAmbient"), frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform4f(U("uFog"), frame.fogStart, frame.fogEnd, frame.fog ? 1.0f : 0.0f, 0.0f);
+    glUniform3f(U("uFogColor"), frame.fogColor.r, frame.fogColor.g, frame.fogColor.b);
+    glUniform3f(U("uCameraPos"), frame.cameraPosition.x, frame.cameraPosition.y, frame.cameraPosition.z);
 }
 
 void GlRenderServer::SetMaterial(const Material& material, const MaterialPropertyBlock* block) {

@@ -16,6 +16,8 @@ struct State {
     Graphics::Surface screen;
     Graphics::Surface readSurface;
     long frames = 0;
+    const void* shaderOwner = nullptr;
+    std::function<void(DrawFrame&)> shader;
     // Mesa tears its own state down among the exit handlers, before this state goes: a GL context
     // destroyed after that crashes the process on its way out. So the backend still held at exit
     // is kept, not destroyed (the process gives it all back); this global keeps it reachable.
@@ -39,7 +41,8 @@ std::vector<Camera*> SortedCameras(const RenderTexture* target) {
 
 void DrawCamera(Camera& camera, int width, int height, std::vector<Color32>& target) {
     std::vector<std::shared_ptr<const void>> keepAlive;
-    const DrawFrame frame = camera.BuildFrame(width, height, keepAlive);
+    DrawFrame frame = camera.BuildFrame(width, height, keepAlive);
+    if (state().shader) state().shader(frame);
     Graphics::backend().Draw(frame, target);
     ++state().frames;
 }
@@ -95,5 +98,20 @@ const Graphics::Surface& Graphics::DrawnSurface() {
 }
 
 long Graphics::framesDrawn() { return state().frames; }
+
+}  // namespace engine
+
+namespace engine {
+
+void Graphics::SetFrameShader(const void* owner, std::function<void(DrawFrame&)> shader) {
+    state().shaderOwner = owner;
+    state().shader = std::move(shader);
+}
+
+void Graphics::ClearFrameShader(const void* owner) {
+    if (state().shaderOwner != owner) return;
+    state().shaderOwner = nullptr;
+    state().shader = nullptr;
+}
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Drawing on demand: which backend draws, the screen's pixels, and the frames that were drawn.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace engine {
 
 class Camera;
+struct DrawFrame;
 class RenderBackend;
 class RenderTexture;
 
@@ -39,6 +41,11 @@ public:
 
     /// Frames handed to a backend in this process; a run that reads no pixels leaves it unchanged.
     static long framesDrawn();
+
+    /// One function that may change every camera's frame before it is drawn (the sky's light and
+    /// colour). Setting replaces the previous owner's; clearing removes it only when `owner` set it.
+    static void SetFrameShader(const void* owner, std::function<void(DrawFrame&)> shader);
+    static void ClearFrameShader(const void* owner);
 };
 
 }  // namespace engine

@@ -46,6 +46,12 @@ struct DrawFrame {
     Matrix4x4 view = Matrix4x4::identity();
     Matrix4x4 projection = Matrix4x4::identity();
     Color ambient{0.2f, 0.2f, 0.2f, 1.0f};
+    /// Linear fog by distance from the camera; off unless `fog`.
+    bool fog = false;
+    Color fogColor{0.5f, 0.5f, 0.5f, 1.0f};
+    float fogStart = 0.0f;
+    float fogEnd = 300.0f;
+    Vector3 cameraPosition;
     std::vector<DrawLight> lights;
     std::vector<DrawItem> items;
 };

@@ -4,23 +4,12 @@
 #include "game/core/EventManager.hpp"
 #include "game/core/Player.hpp"
 #include "game/garage/AccessoryContainer.hpp"
+#include "game/garage/ColourWindowButtons.hpp"
 #include "game/garage/CosmeticOwnership.hpp"
 #include "game/garage/InteractableEditPins.hpp"
 
 void CustomColorWindow::Awake() {
-    engine::Ref<CustomColorWindow> self(this);
-    if (submitButton) {
-        submitButton->onClick.AddListener([self] { if (self) self->SaveCustomColor(); });
-        submitButton->onClick.AddListener([self] { if (self) self->SetColorPinActive(); });
-    }
-    if (closeButton) {
-        closeButton->onClick.AddListener([self] {
-            if (!self) return;
-            self->RevertCustomColor();
-            if (self->panel) self->panel->SetActive(false);
-        });
-        closeButton->onClick.AddListener([self] { if (self) self->SetColorPinActive(); });
-    }
+    WireColourWindowButtons(*this);
     EventManager::AddListener<UIEvent::ColorPin>(this, &CustomColorWindow::ShowColorWindow);
 }
 

@@ -6,23 +6,13 @@
 #include "game/core/EventManager.hpp"
 #include "game/core/Player.hpp"
 #include "game/garage/AccessoryContainer.hpp"
+#include "game/garage/ColourWindowButtons.hpp"
 #include "game/garage/CosmeticOwnership.hpp"
 #include "game/garage/InteractableEditPins.hpp"
 
 void CustomStrobeColorWindow::Awake() {
+    WireColourWindowButtons(*this);
     engine::Ref<CustomStrobeColorWindow> self(this);
-    if (submitButton) {
-        submitButton->onClick.AddListener([self] { if (self) self->SaveCustomColor(); });
-        submitButton->onClick.AddListener([self] { if (self) self->SetColorPinActive(); });
-    }
-    if (closeButton) {
-        closeButton->onClick.AddListener([self] {
-            if (!self) return;
-            self->RevertCustomColor();
-            if (self->panel) self->panel->SetActive(false);
-        });
-        closeButton->onClick.AddListener([self] { if (self) self->SetColorPinActive(); });
-    }
     for (int i = 0; i < 3; ++i) {
         if (auto& button = strobeColorUI[static_cast<std::size_t>(i)].slotButton) {
             button->onClick.AddListener([self, i] { if (self) self->SlotButtonClicked(i); });

@@ -126,7 +126,7 @@ void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* 
     }
     _lastState.worldEulerAngles = transform.eulerAngles();
     if (tod != nullptr) {
-        _lastState.hourTime = tod->hour;
+        _lastState.hourTime = tod->sky != nullptr ? tod->sky->Cycle.Hour : tod->currentTime;
     }
     if (GameController* controller = GameController::Instance(); controller && controller->player) {
         _lastState.vehicleId = controller->player->selectedBusID;

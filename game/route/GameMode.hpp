@@ -54,6 +54,7 @@ public:
     JsonDatabase::GameplayState& LastState() { return _lastState; }
     float LastFuel() const { return _lastFuel; }
     const JsonDatabase::RainData& LastRainData() const { return _lastRainData; }
+    JsonDatabase::RainData& LastRainData() { return _lastRainData; }
     JsonDatabase::PassengerData& LastPassengerData() { return _lastPassengerData; }
 
     /// True when no career route is saved: the saved position is the origin or the track index is unset.

@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::Button> closeButton, backButton, settingButton, exitButton, exitMultiplayerButton,
         floatUnitButton, reportLiveryButton;
     engine::Ref<UIPositioner> uiPositioner;
-    UIController* _uiManager = nullptr;
+    engine::Ref<UIController> _uiManager;
     GameController* _gc = nullptr;
     bool isFloatUnitOn = false;
     bool exitGameQueued = false;

@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::Toggle> craneToggle;
     engine::Ref<engine::Text> cost;
     engine::Ref<engine::Button> closeButton;
-    UIController* _uiManager = nullptr;
+    engine::Ref<UIController> _uiManager;
 
     /// The crane may act: the toggle is on.
     bool CraneService() const { return craneToggle && craneToggle->isOn(); }

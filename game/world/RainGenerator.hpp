@@ -1,20 +1,75 @@
-// The rain scheduler of a route; so far only the fields that the saved weather record copies.
+// The rain schedule of a route: when it rains on the sky clock, how hard and how long, continued from a saved record.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/core/JsonDatabase.hpp"
 #include "game/world/RainGeneratorState.hpp"
 
-/// Rain scheduler of the day/night object.
+class DayNightController;
+class GameSettings;
+class RainScript;
+class SkyWeatherManager;
+class ZORVEKLightning;
+
+/// Rain scheduler on a child object of the day/night controller. Times are hours of the sky clock; a
+/// target is the clock's hour plus a drawn number of hours, less 24 past midnight.
 class RainGenerator : public engine::Behaviour {
 public:
     using State = RainLevel;
 
+    engine::Ref<RainScript> _rain;
+    engine::Ref<ZORVEKLightning> _thunder;
+    engine::Ref<SkyWeatherManager> weather;
+    float firstRandomTimeMin = 0.5f, firstRandomTimeMax = 2.0f;
+    float durationMin = 0.5f, durationMax = 2.0f;
+    float randomTimeMin = 1.0f, randomTimeMax = 4.0f;
     int targetStateIndex = 0;
-    State state = State::Stop;
+    /// A finished wait starts or stops a rain only while this is on.
+    bool isGenerating = true;
+    bool instantChange = false;
+    std::shared_ptr<GameSettings> _playerSettings;
+    bool isContinue = false;
+    /// The game mode's saved rain record (the same object).
+    JsonDatabase::RainData* _rainData = nullptr;
+    std::function<void()> _methodToCall;
     float timeToRain = 0.0f;
     float timeToChange = 0.0f;
     float rainDuration = 0.0f;
+    State state = State::Stop;
+    engine::Ref<DayNightController> todParent;
 
+    int TargetState() const { return targetStateIndex; }
+    State CurrentState() const { return state; }
     /// Storms are never scheduled.
     bool isStorm() const { return false; }
+    /// The lightning scheduler's next group time, or -99 without a day/night controller.
+    float LightningTime() const;
+
+    /// Starts the schedule for this route when the rain setting is on.
+    void StartTime();
+    void Init();
+    /// Starts a rain of a drawn level and duration.
+    void Generate();
+    void ChangeInstant(int index);
+    /// Ends the rain, clears the sky and schedules the next one.
+    void StopRain();
+    /// The clock's hour now.
+    float Now() const;
+    /// `now + hours`, less 24 when above 24.
+    float After(float hours) const;
+
+private:
+    enum class Target { Rain, Change };
+    engine::RoutineHandle wait_;
+    float waitLast_ = 0.0f;
+    bool waitPastMidnight_ = false;
+
+    void StartWait(Target target, std::function<void()> action);
+    engine::Routine WaitRoutine(Target target);
+    bool WaitOver(Target target);
+    void DefalutSky();
 };

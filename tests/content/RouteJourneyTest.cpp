@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/BusDriver.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "content/RouteChoice.hpp"
 #include "content/RouteDrive.hpp"
 #include "content/scenes/RouteMapPage.hpp"
@@ -33,10 +34,13 @@ protected:
         }
         BusDriver driver(Keys(), log);
         RouteDrive drive(driver, log);
+        // The roads have gas stations: the bus stops at each and buys fuel, as the runner does.
+        CareerDriveSteps career(driver, log, false);
         int lastIndex = -1;
         for (int frame = 0; frame < 60 * 60 * 6 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
+            career.Step();
             driver.Step(kDt);
             const auto& route = GameController::Instance()->sceneController;
             if (route && route->StartDetectPos() && route->CurrentScene() && route->TrackIndex() != lastIndex) {
@@ -83,8 +87,8 @@ TEST_F(RouteJourneyTest, TwoRoutesInOneRunAreDrivenThroughEveryTrackToTheirDesti
 TEST_F(RouteJourneyTest, EveryWayOfTheCatalogueHasItsTrackScenesAndGates) {
     ASSERT_TRUE(ReachMainMenu());
     std::map<std::string, std::set<std::string>> gates;
-    for (const TrackScenes::TrackSpec& spec : TrackScenes::Tracks()) {
-        for (const auto& gate : spec.roadGates) gates[spec.name].insert(gate.id);
+    for (const TrackScenes::TrackLayout& track : TrackScenes::Tracks()) {
+        for (const auto& gate : track.roadGates) gates[track.name].insert(gate.id);
     }
     const Database& database = *GameController::Instance()->database;
     ASSERT_GE(database.cities.size(), 8u);

@@ -1,0 +1,174 @@
+#include "content/CareerDriveSteps.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/BusDriver.hpp"
+#include "content/InterfaceProbe.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/bus/MachineController.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/GameController.hpp"
+#include "game/core/InfoAreaController.hpp"
+#include "game/core/Player.hpp"
+#include "game/route/FuelMenu.hpp"
+#include "game/route/GasStation.hpp"
+#include "game/route/TollGate.hpp"
+#include "game/route/RouteSceneController.hpp"
+#include "game/route/UIController.hpp"
+
+namespace {
+/// Metres before a gate or station where the bus slows down, and the speed it slows to.
+constexpr float kSlowDistance = 35.0f;
+constexpr float kSlowSpeed = 4.0f;
+
+/// Metres along the bus's facing from the bus to `at` (negative when it lies behind).
+float Ahead(const engine::Transform& bus, engine::Vector3 at) {
+    const engine::Vector3 d = at - bus.position();
+    const engine::Vector3 f = bus.forward();
+    return d.x * f.x + d.z * f.z;
+}
+}  // namespace
+
+CareerDriveSteps::CareerDriveSteps(BusDriver& driver, std::ostream& out, bool watchOneAd)
+    : driver_(driver), out_(out), watchOneAd_(watchOneAd), cruise_(driver.cruiseSpeed) {
+    EventManager::AddListener<GameplayEvent::TollPaid>(this, &CareerDriveSteps::OnTollPaid);
+    EventManager::AddListener<GameplayEvent::PayFuel>(this, &CareerDriveSteps::OnPayFuel);
+}
+
+CareerDriveSteps::~CareerDriveSteps() {
+    EventManager::RemoveListener<GameplayEvent::TollPaid>(this, &CareerDriveSteps::OnTollPaid);
+    EventManager::RemoveListener<GameplayEvent::PayFuel>(this, &CareerDriveSteps::OnPayFuel);
+}
+
+void CareerDriveSteps::OnTollPaid(const GameplayEvent::TollPaid& event) {
+    ++tollsPaid_;
+    pending_ = fmt::format("career: paid {} at gate {}", event.TotalPaid, event.TollGateId);
+}
+
+void CareerDriveSteps::OnPayFuel(const GameplayEvent::PayFuel& event) {
+    ++fuelStops_;
+    pending_ = fmt::format("career: paid {} for fuel", event.TotalPaid);
+}
+
+void CareerDriveSteps::PrintPending() {
+    const GameController* gc = GameController::Instance();
+    if (pending_.empty() || gc == nullptr || gc->player == nullptr) return;
+    out_ << pending_ << fmt::format(", cash {}\n", gc->player->cash);
+    pending_.clear();
+}
+
+bool CareerDriveSteps::TapNotification() {
+    for (InfoAreaController* area : engine::FindObjectsOfType<InfoAreaController>()) {
+        if (area->IsShown() && area->actionButton && area->actionButton->gameObject().activeInHierarchy()) {
+            const InterfaceProbe::Section note = InterfaceProbe::Find("notification");
+            out_ << "career: notification:";
+            for (const std::string& line : note.lines) out_ << ' ' << line;
+            out_ << '\n';
+            area->actionButton->onClick.Invoke();
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CareerDriveSteps::PressPopupLine(const std::string& part) {
+    const InterfaceProbe::Section popup = InterfaceProbe::Find("popup");
+    const auto button = std::find_if(popup.lines.begin(), popup.lines.end(), [&](const std::string& line) {
+        return !line.empty() && line.front() == '[' && line.find(part) != std::string::npos;
+    });
+    if (button == popup.lines.end()) return false;
+    out_ << "career: popup:";
+    for (const std::string& line : popup.lines) out_ << ' ' << line;
+    out_ << '\n';
+    return InterfaceProbe::Press(button->substr(1, button->size() - 2));
+}
+
+bool CareerDriveSteps::WorkGate(TollGate& gate, float distance) {
+    bool& done = done_[&gate];
+    if (done || distance < -2.0f || distance > kSlowDistance) return false;
+    if (gate.isGateOpening) {
+        done = true;
+        out_ << fmt::format("career: gate {} open\n", gate.tollGateId);
+        return false;
+    }
+    if (!gate.playerDetected) return false;
+    if (!gate.playerPrompted && !gate.playerPaying) {
+        TapNotification();
+    } else if (gate.playerPrompted) {
+        const bool ad = watchOneAd_ && !adWatched_;
+        if (PressPopupLine(ad ? "Watch an Ad" : gate.PriceText()) && ad) {
+            adWatched_ = true;
+            out_ << "career: watching the advertisement for the fee\n";
+        }
+    }
+    return true;
+}
+
+bool CareerDriveSteps::WorkStation(GasStation& station, float distance) {
+    bool& done = done_[&station];
+    if (done || !station.beingProcessed) return false;
+    GameController* gc = GameController::Instance();
+    UIController* ui = gc != nullptr ? gc->uiController.get() : nullptr;
+    FuelMenu* menu = ui != nullptr && ui->fuelMenu && ui->fuelMenu->activeSelf() ? ui->fuelMenu->GetComponent<FuelMenu>()
+                                                                                 : nullptr;
+    bool& refilling = refilling_[&station];
+    if (menu != nullptr && !refilling) {
+        menu->slider->SetValue(menu->slider->maxValue);
+        out_ << fmt::format("career: fuel dialog, slider to {:.0f} L:{} for{}\n", menu->slider->value(),
+                            menu->totalFuelText ? menu->totalFuelText->text() : "",
+                            menu->totalPriceText ? menu->totalPriceText->text() : "");
+        (menu->FuelNeeded() > 0.0f ? menu->payButton : menu->cancelButton)->onClick.Invoke();
+        refilling = menu->FuelNeeded() > 0.0f;
+        if (!refilling) done = true;
+        return true;
+    }
+    if (refilling && !station.Refilling() && (menu == nullptr)) {
+        done = true;
+        const MachineController* machine = station.fuelBus.get();
+        out_ << fmt::format("career: refilled, tank {:.1f} L\n", machine != nullptr ? machine->FuelLevel() : 0.0f);
+        return false;
+    }
+    (void)distance;
+    return true;
+}
+
+void CareerDriveSteps::Step() {
+    PrintPending();
+    GameController* gc = GameController::Instance();
+    if (gc == nullptr || !gc->playerBus) return;
+    // A new track brings new gates and stations, which may reuse the old ones' memory.
+    const int track = gc->sceneController ? gc->sceneController->TrackIndex() : -1;
+    if (track != track_) {
+        track_ = track;
+        done_.clear();
+        refilling_.clear();
+    }
+    const engine::Transform& bus = gc->playerBus->transform();
+    bool hold = false;
+    bool slow = false;
+    for (TollGate* gate : engine::FindObjectsOfType<TollGate>()) {
+        const float distance = Ahead(bus, gate->transform().position());
+        hold = WorkGate(*gate, distance) || hold;
+        slow = slow || (!done_[gate] && distance > -2.0f && distance < kSlowDistance);
+    }
+    for (GasStation* station : engine::FindObjectsOfType<GasStation>()) {
+        const float distance = Ahead(bus, station->transform().position());
+        hold = WorkStation(*station, distance) || hold;
+        slow = slow || (!done_[station] && distance > -4.0f && distance < kSlowDistance);
+    }
+    // A dialog no station of this track asked for (its station went with the last track) is closed.
+    UIController* ui = gc->uiController.get();
+    if (!hold && ui != nullptr && ui->fuelMenu && ui->fuelMenu->activeSelf()) {
+        if (FuelMenu* menu = ui->fuelMenu->GetComponent<FuelMenu>(); menu != nullptr && menu->cancelButton) {
+            out_ << "career: fuel dialog away from a station, cancelled\n";
+            menu->cancelButton->onClick.Invoke();
+        }
+    }
+    driver_.hold = hold;
+    driver_.cruiseSpeed = slow ? std::min(cruise_, kSlowSpeed) : cruise_;
+}

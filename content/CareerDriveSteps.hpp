@@ -1,0 +1,53 @@
+// The runner's use of the route's services: it pays each toll and port from the popup and buys fuel at gas stations.
+#pragma once
+
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "game/core/GameplayEvent.hpp"
+
+class BusDriver;
+class GasStation;
+class TollGate;
+
+/// Works the gates and gas stations of the active track as a player would, beside the built-in
+/// driver: it slows the bus before a closed gate or a station it has not used, holds it at the
+/// barrier, taps the pay notification and pays in the popup (with `watchOneAd` it watches the
+/// advertisement for the first gate instead), and at a station drags the fuel dialog's slider to a
+/// full tank and pays. Each payment is printed with the cash after it. Call Step once after every
+/// engine frame, before the driver's.
+class CareerDriveSteps {
+public:
+    CareerDriveSteps(BusDriver& driver, std::ostream& out, bool watchOneAd);
+    ~CareerDriveSteps();
+    CareerDriveSteps(const CareerDriveSteps&) = delete;
+    CareerDriveSteps& operator=(const CareerDriveSteps&) = delete;
+
+    void Step();
+    int TollsPaid() const { return tollsPaid_; }
+    int FuelStops() const { return fuelStops_; }
+
+    void OnTollPaid(const GameplayEvent::TollPaid& event);
+    void OnPayFuel(const GameplayEvent::PayFuel& event);
+
+private:
+    /// True when the bus must stand still for this gate.
+    bool WorkGate(TollGate& gate, float distance);
+    bool WorkStation(GasStation& station, float distance);
+    bool TapNotification();
+    bool PressPopupLine(const std::string& part);
+    void PrintPending();
+
+    BusDriver& driver_;
+    std::ostream& out_;
+    bool watchOneAd_;
+    bool adWatched_ = false;
+    float cruise_;
+    std::map<const void*, bool> done_;
+    std::map<const void*, bool> refilling_;
+    std::string pending_;
+    int track_ = -1;
+    int tollsPaid_ = 0;
+    int fuelStops_ = 0;
+};

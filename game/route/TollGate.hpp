@@ -1,0 +1,118 @@
+// Toll and port gates: the paying area in front of the barrier, the booth button and the gate itself.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/math/Quaternion.hpp"
+#include "engine/math/Vector.hpp"
+#include "engine/physics/PhysicsCallbacks.hpp"
+#include "game/core/GameplayEvent.hpp"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+/// On the paying area's trigger: the objects with a collider inside it.
+class TollPayingArea : public engine::Behaviour, public engine::PhysicsCallbacks {
+public:
+    std::vector<engine::Ref<engine::GameObject>> payingObjects;
+
+    bool Contains(const engine::GameObject* object) const;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+};
+
+/// On the booth: a tap on it raises OnClicked. Nothing listens to it; the pay notification is
+/// the way the player starts a payment.
+class TollButton : public engine::Behaviour {
+public:
+    int layerMask = ~0;
+    std::function<void()> OnClicked;
+};
+
+/// A gate with a barrier arm, a red and a green light and a trigger across the lane at the barrier.
+/// A paying gate offers the bus a pay notification when the bus touches the gate's trigger while
+/// inside the paying area; the payment popup pays with money or an advertisement, and the payment
+/// message for this gate's id opens the arm. A gate that is not paying opens for the bus by itself.
+/// Traffic cars (objects tagged "TrafficCar" with a body) are held for `serviceTime` seconds and let
+/// through without paying.
+class TollGate : public engine::Behaviour, public engine::PhysicsCallbacks {
+public:
+    enum class PaymentType : int { Port_PerPerson = 0, Toll_PerVehicle = 1 };
+    static constexpr int OFFLINE_PAYMENT = 15000;
+    static constexpr int kTollPrice = 1400;
+    static constexpr int kPortPricePerPerson = 50;
+
+    std::string tollGateId;
+    bool isPayingGate = true;
+    PaymentType paymentType = PaymentType::Toll_PerVehicle;
+    int paymentMultiplier = 1;
+    engine::Ref<TollPayingArea> payingArea;
+    engine::Ref<engine::GameObject> tapSign;
+    float serviceTime = 3.0f;
+    engine::Ref<engine::GameObject> Bar;
+    engine::Ref<engine::GameObject> RedLight, GreenLight;
+    engine::Vector3 openRotation{0.0f, 0.0f, 80.0f};
+    engine::Vector3 closeRotation{0.0f, 0.0f, 0.0f};
+    /// Traffic cars inside the gate, by their bodies.
+    std::vector<engine::Ref<engine::Rigidbody>> carList;
+    engine::Ref<engine::Rigidbody> currentAICar;
+    float currentServicingCarTime = 0.0f;
+    bool isGateOpening = false;
+    bool playerPaying = false, playerDetected = false, playerPaid = false, playerPrompted = false;
+    std::vector<engine::Ref<engine::GameObject>> payingObjects;
+    std::string playerId;
+    int tollPaidAd = 0;
+
+    /// The price of this gate: 1400 for a toll, 50 per person for a port.
+    int Price() const;
+    /// "Rp. 1.400".
+    std::string PriceText() const;
+
+    void EvaluatePayingObjects();
+    void TollButtonOnClicked();
+    void PreparePayment();
+    void TollPaymentPopup();
+    void BtnSubmitOnClick();
+    void BtnCancelOnClick();
+    void WatchRewardedAd();
+    void OnVideoRewarded();
+    void OnTollPaid(const GameplayEvent::TollPaid& event);
+    void OnOpenTollGate(const GameplayEvent::OpenTollGate& event);
+    void OnReloginSuccess(const GameplayEvent::ReloginSuccess& event);
+    void OpenGate();
+    void CloseGate();
+    void ResetGate();
+
+    void Start() override;
+    void OnDestroy() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    engine::Routine PayingCheck();
+    engine::Routine BusService();
+    engine::Routine CarService();
+    engine::Routine RotateBar(engine::Quaternion target, float time);
+    void StartBusService();
+    void MoveBar(engine::Vector3 euler);
+    void ShowPayNotification();
+    void HidePayNotification();
+    void ClearPlayerFlags();
+    bool KnowsObject(const engine::GameObject* object) const;
+    void ForgetObject(const engine::GameObject* object);
+    /// More than one second of the current car's service is left, or no car is inside.
+    bool NoCarLeaving() const;
+    void SetLights(bool green);
+
+    bool listening_ = false;
+    engine::RoutineHandle busService_{}, carService_{}, barMotion_{};
+};

@@ -1,0 +1,282 @@
+// Toll and port gates: fees per vehicle and per person, the popup's pay, advertisement and refusal paths,
+// the gate that opens by itself and traffic cars held at the barrier.
+#include "game/route/TollGate.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "DriveUiFixture.hpp"
+#include "game/core/EventManager.hpp"
+#include "game/core/PopupParam.hpp"
+#include "game/core/UIEvent.hpp"
+#include "game/route/GameMode.hpp"
+#include "game/route/GameState.hpp"
+#include "game/route/PassengerAI.hpp"
+#include "game/route/PassengerController.hpp"
+
+namespace {
+
+/// A mode that charges but is not the career.
+class ChargingMode final : public GameMode {};
+/// A mode that charges nothing.
+class FreeMode final : public GameMode {
+public:
+    bool IsPayToll() override { return false; }
+};
+
+/// The barrier's trigger lies across the lane at z 0 (1 m deep); the paying area in front of it from
+/// z -20 to z 0.
+constexpr float kGateZ = 0.0f;
+
+class TollGateTest : public DriveUiFixture {
+protected:
+    TollGateTest() {
+        EventManager::AddListener<UIEvent::ShowPopup>(
+            ListenerIdentity::Of(this), [this](const UIEvent::ShowPopup& e) { popups.push_back(e.parameter); });
+        EventManager::AddListener<UIEvent::ShowNotification>(
+            ListenerIdentity::Of(this), [this](const UIEvent::ShowNotification& e) { notifications.push_back(e); });
+        EventManager::AddListener<GameplayEvent::TollPaid>(
+            ListenerIdentity::Of(this), [this](const GameplayEvent::TollPaid& e) { paid.push_back(e.TotalPaid); });
+        gc->gameMode = GameMode::CAREER_MODE;
+        BuildInterface();
+        gc->SetGameState(GameState::ON_GOING);
+        bus->transform().SetPosition({0.0f, 0.0f, -60.0f});
+        Step();
+    }
+    ~TollGateTest() override {
+        EventManager::RemoveListener<UIEvent::ShowPopup>(ListenerIdentity::Of(this));
+        EventManager::RemoveListener<UIEvent::ShowNotification>(ListenerIdentity::Of(this));
+        EventManager::RemoveListener<GameplayEvent::TollPaid>(ListenerIdentity::Of(this));
+    }
+
+    TollGate* MakeGate(TollGate::PaymentType type, bool paying, const std::string& id = "T-01") {
+        engine::GameObject* area = engine::GameObject::Create("PayingArea");
+        area->transform().SetPosition({0.0f, 0.0f, kGateZ - 10.0f});
+        auto* areaBox = area->AddComponent<engine::BoxCollider>();
+        areaBox->SetSize({12.0f, 6.0f, 20.0f});
+        areaBox->SetIsTrigger(true);
+        engine::GameObject* object = engine::GameObject::Create("TollGate");
+        object->transform().SetPosition({0.0f, 0.0f, kGateZ});
+        auto* box = object->AddComponent<engine::BoxCollider>();
+        box->SetSize({12.0f, 6.0f, 1.0f});
+        box->SetIsTrigger(true);
+        auto* gate = object->AddComponent<TollGate>();
+        gate->tollGateId = id;
+        gate->isPayingGate = paying;
+        gate->paymentType = type;
+        gate->payingArea = area->AddComponent<TollPayingArea>();
+        gate->Bar = engine::GameObject::Create("Bar", &object->transform());
+        gate->RedLight = engine::GameObject::Create("Red", &object->transform());
+        gate->GreenLight = engine::GameObject::Create("Green", &object->transform());
+        gate->tapSign = engine::GameObject::Create("TapSign", &object->transform());
+        gate->tapSign->SetActive(false);
+        Step();
+        return gate;
+    }
+
+    /// The bus drives at 4 m/s from well before the paying area until its nose is `noseZ`.
+    void DriveTo(float noseZ) {
+        while (bus->transform().position().z + 5.0f < noseZ) {
+            bus->SetVelocity({0.0f, 0.0f, 4.0f});
+            Step();
+        }
+        bus->SetVelocity({0.0f, 0.0f, 0.0f});
+        Step();
+    }
+    void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+    void LeaveGate() {
+        bus->transform().SetPosition({0.0f, 0.0f, 60.0f});
+        Step(3);
+    }
+    /// Taps the last notification and returns the payment popup it opened.
+    std::shared_ptr<PopupParam> TapNotification() {
+        EXPECT_FALSE(notifications.empty());
+        if (notifications.empty()) return nullptr;
+        const std::size_t before = popups.size();
+        notifications.back().OnAction();
+        EXPECT_EQ(popups.size(), before + 1) << "the payment popup";
+        return popups.size() > before ? popups.back() : nullptr;
+    }
+    static void Press(const std::shared_ptr<PopupParam>& popup, std::size_t button) {
+        ASSERT_NE(popup, nullptr);
+        ASSERT_LT(button, popup->actions.size());
+        popup->actions[button].Action();
+    }
+    void Board(int passengers) {
+        auto* controller = engine::GameObject::Create("PassengerController")->AddComponent<PassengerController>();
+        for (int i = 0; i < passengers; ++i) {
+            controller->passengerOnBus.emplace_back(engine::GameObject::Create("Passenger")->AddComponent<PassengerAI>());
+        }
+        gc->passengerController = controller;
+    }
+
+    std::vector<std::shared_ptr<PopupParam>> popups;
+    std::vector<UIEvent::ShowNotification> notifications;
+    std::vector<int> paid;
+    ChargingMode chargingMode;
+    FreeMode freeMode;
+};
+
+TEST_F(TollGateTest, ATollChargesPerVehicleAndAPortPerPersonOnBoard) {
+    struct Case {
+        TollGate::PaymentType type;
+        GameMode* mode;
+        int riders;
+        const char* priceLine;
+        int charged;
+        const char* title;
+    };
+    const Case cases[] = {
+        {TollGate::PaymentType::Toll_PerVehicle, GameMode::CAREER_MODE, 30, "Rp. 1.400", 1400, "Toll Payment"},
+        {TollGate::PaymentType::Port_PerPerson, GameMode::CAREER_MODE, 30, "Rp. 1.600", 1600, "Ferry Ticket"},
+        // Outside the career the riders are not counted: the driver and the conductor.
+        {TollGate::PaymentType::Port_PerPerson, &chargingMode, 30, "Rp. 100", 100, "Ferry Ticket"},
+    };
+    Board(30);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.priceLine);
+        gc->gameMode = c.mode;
+        gc->player->cash = 5000;
+        notifications.clear();
+        TollGate* gate = MakeGate(c.type, true);
+        DriveTo(kGateZ);
+        ASSERT_EQ(notifications.size(), 1u) << "offered once the bus touches the barrier inside the paying area";
+        EXPECT_TRUE(gate->tapSign->activeSelf());
+        const auto popup = TapNotification();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->title, c.title);
+        ASSERT_EQ(popup->actions.size(), 2u) << "pay and advertisement";
+        EXPECT_EQ(popup->actions[0].Message, std::string("Pay\n<size=18><color=#FFAB00>") + c.priceLine + "</color></size>");
+        EXPECT_FALSE(gate->tapSign->activeSelf());
+        Press(popup, 0);
+        Step(2);
+        EXPECT_EQ(gc->player->cash, 5000 - c.charged);
+        EXPECT_TRUE(gate->isGateOpening);
+        EXPECT_TRUE(gate->playerPaid);
+        EXPECT_TRUE(gate->GreenLight->activeSelf());
+        EXPECT_FALSE(gate->RedLight->activeSelf());
+        StepSeconds(1.1f);
+        EXPECT_NEAR(gate->Bar->transform().localEulerAngles().z, gate->openRotation.z, 0.1f) << "the arm is up";
+        notifications.back().OnAction();
+        EXPECT_EQ(gc->player->cash, 5000 - c.charged) << "a tap after paying is ignored";
+        LeaveGate();
+        EXPECT_FALSE(gate->isGateOpening) << "closed behind the bus";
+        EXPECT_FALSE(gate->playerPaid);
+        EXPECT_TRUE(gate->RedLight->activeSelf());
+        engine::Destroy(&gate->gameObject());
+        engine::Destroy(&gate->payingArea->gameObject());
+        bus->transform().SetPosition({0.0f, 0.0f, -60.0f});
+        Step(2);
+    }
+}
+
+TEST_F(TollGateTest, AFeeThePlayerCannotAffordIsRefusedAndAnAdvertisementStillPays) {
+    TollGate* gate = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true);
+    gate->tollPaidAd = 0;
+    gc->player->cash = 1000;
+    DriveTo(kGateZ);
+    Press(TapNotification(), 0);
+    Step(2);
+    EXPECT_EQ(gc->player->cash, 1000) << "never below zero";
+    EXPECT_TRUE(paid.empty()) << "nothing paid";
+    ASSERT_FALSE(popups.empty());
+    EXPECT_EQ(popups.back()->mode, PopupMode::Error);
+    EXPECT_EQ(popups.back()->message, "You do not have enough money for this fee.");
+    EXPECT_FALSE(gate->isGateOpening);
+    const std::size_t offered = notifications.size();
+    Press(popups.back(), 0);
+    EXPECT_EQ(notifications.size(), offered + 1) << "the refusal's button offers the payment again";
+
+    const auto popup = TapNotification();
+    ASSERT_NE(popup, nullptr);
+    gate->WatchRewardedAd();
+    EXPECT_TRUE(gate->playerPaying);
+    notifications.back().OnAction();
+    EXPECT_EQ(popups.size(), 3u) << "no popup while paying";
+    gate->OnVideoRewarded();
+    Step(2);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0], 0) << "the advertisement's amount";
+    EXPECT_EQ(gc->player->cash, 1000);
+    EXPECT_TRUE(gate->isGateOpening);
+}
+
+TEST_F(TollGateTest, ClosingThePopupOffersNothingUntilTheBusComesBack) {
+    TollGate* gate = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true);
+    DriveTo(kGateZ);
+    const auto popup = TapNotification();
+    ASSERT_NE(popup, nullptr);
+    popup->closeAction();
+    Step(3);
+    EXPECT_EQ(notifications.size(), 1u);
+    EXPECT_FALSE(gate->playerPrompted);
+    bus->transform().SetPosition({0.0f, 0.0f, -12.0f});
+    Step(2);
+    DriveTo(kGateZ);
+    EXPECT_EQ(notifications.size(), 2u) << "offered again after leaving the barrier while in the paying area";
+}
+
+TEST_F(TollGateTest, AGateThatIsNotPayingOpensByItselfAndOnePaymentOpensEveryGateOfItsId) {
+    gc->player->cash = 5000;
+    TollGate* free = MakeGate(TollGate::PaymentType::Toll_PerVehicle, false, "free");
+    DriveTo(kGateZ);
+    Step(2);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_TRUE(free->isGateOpening);
+    EXPECT_TRUE(free->playerPaid);
+    EXPECT_EQ(gc->player->cash, 5000);
+
+    // Two booths sharing one id, away from the bus: one payment message opens both.
+    TollGate* a = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true, "twin");
+    TollGate* b = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true, "twin");
+    a->transform().SetPosition({100.0f, 0.0f, 0.0f});
+    b->transform().SetPosition({120.0f, 0.0f, 0.0f});
+    EventManager::TriggerEvent(GameplayEvent::TollPaid("", 1400, "twin"));
+    Step(2);
+    EXPECT_TRUE(a->isGateOpening);
+    EXPECT_TRUE(b->isGateOpening);
+}
+
+TEST_F(TollGateTest, ABusReachingTheBarrierOutsideThePayingAreaIsNotOffered) {
+    TollGate* gate = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true);
+    gate->payingArea->transform().SetPosition({0.0f, 0.0f, 40.0f});
+    Step();
+    DriveTo(kGateZ);
+    Step(10);
+    EXPECT_TRUE(notifications.empty());
+    EXPECT_TRUE(gate->playerDetected);
+    EXPECT_FALSE(gate->isGateOpening);
+}
+
+TEST_F(TollGateTest, ATrafficCarIsHeldForTheServiceTimeAndLetThroughWithoutPaying) {
+    TollGate* gate = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true);
+    gc->player->cash = 5000;
+    // A stand-in traffic car: a tagged body rolling toward the barrier.
+    engine::GameObject* car = engine::GameObject::Create("Car");
+    car->SetTag(TagManager::TrafficCar);
+    car->transform().SetPosition({3.0f, 0.0f, -6.0f});
+    car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.5f, 4.0f});
+    auto* body = car->AddComponent<engine::Rigidbody>();
+    body->SetUseGravity(false);
+    body->SetVelocity({0.0f, 0.0f, 6.0f});
+    ASSERT_TRUE(StepUntil([&] { return !gate->carList.empty(); }, 120));
+    const float heldAt = car->transform().position().z;
+    StepSeconds(1.5f);
+    EXPECT_NEAR(car->transform().position().z, heldAt, 0.3f) << "held at the barrier";
+    EXPECT_FALSE(gate->isGateOpening) << "more than a second of the service left";
+    StepSeconds(1.0f);
+    EXPECT_TRUE(gate->isGateOpening) << "opening for the last second";
+    StepSeconds(1.0f);
+    body->SetVelocity({0.0f, 0.0f, 6.0f});
+    StepSeconds(1.5f);
+    EXPECT_GT(car->transform().position().z, heldAt + 5.0f) << "let through";
+    EXPECT_TRUE(gate->carList.empty());
+    EXPECT_FALSE(gate->isGateOpening) << "closed behind the car";
+    EXPECT_TRUE(paid.empty());
+    EXPECT_EQ(gc->player->cash, 5000);
+}
+
+}  // namespace
