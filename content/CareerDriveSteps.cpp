@@ -92,6 +92,13 @@ bool CareerDriveSteps::WorkGate(TollGate& gate, float distance) {
     bool& done = done_[&gate];
     if (done || distance < -2.0f || distance > kSlowDistance) return false;
     if (gate.isGateOpening) {
+        if (gate.isPayingGate && !gate.playerPaid) {
+            // Raised for a traffic car: the bus waits for the barrier to close behind it, then pays.
+            bool& told = waiting_[&gate];
+            if (!told) out_ << fmt::format("career: gate {} open for a traffic car, waiting\n", gate.tollGateId);
+            told = true;
+            return true;
+        }
         done = true;
         out_ << fmt::format("career: gate {} open\n", gate.tollGateId);
         return false;
@@ -147,6 +154,7 @@ void CareerDriveSteps::Step() {
         track_ = track;
         done_.clear();
         refilling_.clear();
+        waiting_.clear();
     }
     const engine::Transform& bus = gc->playerBus->transform();
     bool hold = false;

@@ -46,6 +46,7 @@ private:
     float cruise_;
     std::map<const void*, bool> done_;
     std::map<const void*, bool> refilling_;
+    std::map<const void*, bool> waiting_;
     std::string pending_;
     int track_ = -1;
     int tollsPaid_ = 0;

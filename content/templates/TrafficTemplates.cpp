@@ -126,11 +126,13 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     body->AddComponent<AIBody>();
     Part("Paint", body->transform(), kind.size, {0.0f, kind.size.y * 0.5f, 0.0f}, kind.paint);
 
-    // The player sensor looks ahead of the car and over the next lanes on both sides.
+    // The player sensor looks ahead of the car over its own lane only: a bus in the next lane, above all
+    // one standing at a stop or a gate, is no head-on meeting, and braking for it would hold the car for
+    // as long as the bus stands.
     engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
     sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
     auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
-    sensorBox->SetSize({kind.size.x + 16.0f, 3.0f, 20.0f});
+    sensorBox->SetSize({kind.size.x + 3.0f, 3.0f, 20.0f});
     sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});
     sensorBox->SetIsTrigger(true);
     ai->playerSensor = engine::Ref<engine::BoxCollider>(sensorBox);
