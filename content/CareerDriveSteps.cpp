@@ -25,6 +25,8 @@ namespace {
 /// Metres before a gate or station where the bus slows down, and the speed it slows to.
 constexpr float kSlowDistance = 35.0f;
 constexpr float kSlowSpeed = 4.0f;
+/// Metres before a gate (bus centre to gate) where the bus stops under a barrier raised for a traffic car.
+constexpr float kBarrierHoldDistance = 3.0f;
 
 /// Metres along the bus's facing from the bus to `at` (negative when it lies behind).
 float Ahead(const engine::Transform& bus, engine::Vector3 at) {
@@ -93,9 +95,12 @@ bool CareerDriveSteps::WorkGate(TollGate& gate, float distance) {
     if (done || distance < -2.0f || distance > kSlowDistance) return false;
     if (gate.isGateOpening) {
         if (gate.isPayingGate && !gate.playerPaid) {
-            // Raised for a traffic car: the bus waits for the barrier to close behind it, then pays.
+            // Raised for a traffic car: the bus pulls up under the barrier and stands there, inside the
+            // gate, until the car has left and the gate sees the bus. Standing farther back would keep an
+            // oncoming car braking for the bus (it meets the bus head-on) with its tail in the gate.
+            if (distance > kBarrierHoldDistance) return false;
             bool& told = waiting_[&gate];
-            if (!told) out_ << fmt::format("career: gate {} open for a traffic car, waiting\n", gate.tollGateId);
+            if (!told) out_ << fmt::format("career: gate {} open for a traffic car, waiting at the booth\n", gate.tollGateId);
             told = true;
             return true;
         }
