@@ -128,7 +128,7 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
 
     // The player sensor looks ahead of the car and over the next lanes on both sides.
     engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
-    sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
+    sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic Sensor"));
     auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
     sensorBox->SetSize({kind.size.x + 16.0f, 3.0f, 20.0f});
     sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});
