@@ -1,5 +1,8 @@
 #include "content/RouteDrive.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include <fmt/format.h>
 
 #include "content/BusDriver.hpp"
@@ -22,6 +25,40 @@ bool IsOpenRoadGate(const Gate& gate) {
     if (!gate.portal || gate.roadWidth <= 0.0f) return false;
     const auto* box = gate.portal->GetComponent<engine::BoxCollider>();
     return box != nullptr && box->isTrigger();
+}
+
+/// The corner at the track's middle, rounded: a bus cannot turn on the spot, and one that turns only
+/// when it reaches the corner swings wide over the lanes beside the road. The turn is begun early
+/// enough to keep inside the corner, on an arc of kCornerRadius tangent to the ways in and out.
+void RoundCorner(std::vector<engine::Vector3>& road, engine::Vector3 from, engine::Vector3 corner, engine::Vector3 to) {
+    constexpr float kCornerRadius = 14.0f;
+    constexpr float kArcStep = 4.0f;
+    engine::Vector3 in = corner - from;
+    engine::Vector3 out = to - corner;
+    in.y = out.y = 0.0f;
+    const float inLength = in.magnitude();
+    const float outLength = out.magnitude();
+    if (inLength < 1.0f || outLength < 1.0f) {
+        road.push_back(corner);
+        return;
+    }
+    in = in / inLength;
+    out = out / outLength;
+    const float turn = std::acos(std::clamp(in.x * out.x + in.z * out.z, -1.0f, 1.0f));
+    // The arc's ends lie this far before and after the corner; never beyond either way's length.
+    const float tangent = std::min({kCornerRadius * std::tan(turn * 0.5f), inLength * 0.8f, outLength * 0.8f});
+    if (turn < 0.35f || tangent < 1.0f) {
+        road.push_back(corner);
+        return;
+    }
+    const engine::Vector3 start = corner - in * tangent;
+    const engine::Vector3 end = corner + out * tangent;
+    // A quadratic curve through the corner's control point stays inside the corner.
+    const int steps = std::max(2, static_cast<int>(2.0f * tangent / kArcStep));
+    for (int i = 0; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        road.push_back(start * ((1 - t) * (1 - t)) + corner * (2 * t * (1 - t)) + end * (t * t));
+    }
 }
 
 /// The next city of the route after the active track.
@@ -65,18 +102,21 @@ std::vector<engine::Vector3> RouteDrive::RoadThrough(const RouteSceneController&
     engine::Vector3 ahead = busPosition + busForward * kLeadIn;
     ahead.y = 0.0f;
     road.push_back(ahead);
-    road.push_back(kTrackMiddle);
     const std::string exit = ExitGate(route);
     RouteSceneData* data = route.CurrentSceneData();
+    bool cornered = false;
     for (const auto& gate : data != nullptr ? data->gates : std::vector<std::shared_ptr<Gate>>{}) {
         if (gate && gate->id == exit && gate->portal) {
             const engine::Transform& portal = gate->portal->transform();
+            RoundCorner(road, ahead, kTrackMiddle, portal.position());
+            cornered = true;
             road.push_back(portal.position());
             // A portal faces into its track: the way out runs against its facing.
             road.push_back(portal.position() - portal.forward() * kBeyondPortal);
             break;
         }
     }
+    if (!cornered) road.insert(road.begin() + 1, kTrackMiddle);
     return road;
 }
 

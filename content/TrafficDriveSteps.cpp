@@ -16,6 +16,7 @@
 #include "engine/packages/traffic/TSNavigation.hpp"
 #include "engine/packages/traffic/TSTrafficSpawner.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/vehicle/VehicleController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/GameController.hpp"
 #include "game/route/RouteSceneController.hpp"
@@ -65,6 +66,29 @@ engine::BoxCollider* BodyOf(engine::GameObject& car) {
     return body != nullptr ? body->GetComponent<engine::BoxCollider>() : nullptr;
 }
 
+/// How far the bus can drive along the arc it is steering before its body (with a margin) meets
+/// `other`; `limit` when it meets nothing that far.
+float FreeRoad(const Footprint& bus, float curvature, float way, const Footprint& other, float limit) {
+    constexpr float kStep = 0.5f;
+    constexpr float kMargin = 0.4f;
+    for (float s = 0.0f; s <= limit; s += kStep) {
+        const float yaw = curvature * s * way;
+        float x = 0.0f, z = s * way;
+        if (std::abs(curvature) > 1e-4f) {
+            x = (1.0f - std::cos(yaw)) / curvature;
+            z = std::sin(yaw) / curvature;
+        }
+        Footprint moved = bus;
+        moved.centre = bus.centre + bus.side * x + bus.ahead * z;
+        moved.ahead = bus.ahead * std::cos(yaw) + bus.side * std::sin(yaw);
+        moved.side = engine::Vector3{moved.ahead.z, 0.0f, -moved.ahead.x};
+        moved.halfLength += kMargin;
+        moved.halfWidth += kMargin;
+        if (Overlap(moved, other)) return s;
+    }
+    return limit;
+}
+
 engine::TSTrafficSpawner* CurrentSpawner() {
     GameController* gc = GameController::Instance();
     RouteSceneController* route = gc != nullptr && gc->sceneController ? gc->sceneController.get() : nullptr;
@@ -88,6 +112,11 @@ engine::GameObject* PlayerBus() {
 }
 
 std::uintptr_t Key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
+
+/// The shipped bus's axle distance (m), the road looked along for cars and how short of one it stops.
+constexpr float kBusWheelBase = 7.0f;
+constexpr float kClearRoad = 14.0f;
+constexpr float kStopShort = 1.5f;
 }  // namespace
 
 void TrafficDriveSteps::ApplyDensity(const std::optional<std::string>& level) {
@@ -163,7 +192,18 @@ void TrafficDriveSteps::UpdateSpeedCap() {
     engine::GameObject* bus = PlayerBus();
     if (bus == nullptr) return;
     const engine::Transform& t = bus->transform();
+    auto* busBox = bus->GetComponent<engine::BoxCollider>();
+    auto* machine = bus->GetComponent<MachineController>();
+    const engine::VehicleController* vehicle = machine != nullptr && machine->vController ? machine->vController.get() : nullptr;
+    // The arc the bus is steering (its wheel base is the distance between its axles).
+    const float curvature = vehicle != nullptr ? std::tan(vehicle->steerAngle() * 0.017453292f) / kBusWheelBase : 0.0f;
+    const float way = vehicle != nullptr && vehicle->speed() < -0.3f ? -1.0f : 1.0f;
     for (engine::GameObject* car : ActiveCars()) {
+        // Whatever lies on the arc the bus is turning along: stop short of it.
+        if (engine::BoxCollider* body = busBox != nullptr ? BodyOf(*car) : nullptr) {
+            const float free = FreeRoad(Of(*busBox), curvature, way, Of(*body), kClearRoad);
+            if (free < kClearRoad) speedCap_ = std::min(speedCap_, std::max(0.0f, (free - kStopShort) * 0.6f));
+        }
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
         // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A standing car
         // (waiting for road the bus holds, or for the bus to pass) is steered round at a crawl.

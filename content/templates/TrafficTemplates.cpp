@@ -130,7 +130,7 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     // one standing at a stop or a gate, is no head-on meeting, and braking for it would hold the car for
     // as long as the bus stands.
     engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
-    sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic AI"));
+    sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic Sensor"));
     auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
     sensorBox->SetSize({kind.size.x + 16.0f, 3.0f, 20.0f});
     sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});

@@ -12,7 +12,7 @@ struct NamedLayer {
 };
 
 // The engine's built-in layers and the game's own, at the numbers its scenes were authored with.
-constexpr std::array<NamedLayer, 10> kLayers{{
+constexpr std::array<NamedLayer, 11> kLayers{{
     {"Default", 0},
     {"TransparentFX", 1},
     {"Ignore Raycast", 2},
@@ -23,6 +23,7 @@ constexpr std::array<NamedLayer, 10> kLayers{{
     {"Untouchables", 10},
     {"Traffic AI", 11},
     {"Exterior", 12},
+    {"Traffic Sensor", 13},
 }};
 
 }  // namespace

@@ -436,6 +436,8 @@ void ZORVEKVehicleVisualEffects::EnableColliderWithTrafficCar() {
     if (engine::Collider* c = vehicleColliderComponent()) c->SetEnabled(true);
     engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Traffic AI"),
                                           engine::LayerMask::NameToLayer("Player"), false);
+    engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Traffic Sensor"),
+                                          engine::LayerMask::NameToLayer("Player"), false);
 }
 
 void ZORVEKVehicleVisualEffects::DisableColliderWithTrafficCar() {
@@ -443,6 +445,8 @@ void ZORVEKVehicleVisualEffects::DisableColliderWithTrafficCar() {
     collidesWithTrafficCars = false;
     vehicleCollider->SetActive(false);
     engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Traffic AI"),
+                                          engine::LayerMask::NameToLayer("Player"), true);
+    engine::Physics::IgnoreLayerCollision(engine::LayerMask::NameToLayer("Traffic Sensor"),
                                           engine::LayerMask::NameToLayer("Player"), true);
 }
 

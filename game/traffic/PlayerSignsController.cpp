@@ -100,7 +100,7 @@ void PlayerSignsController::UpdatePassBy() {
 std::vector<ZORVEKTrafficCar*> PlayerSignsController::CarsIn(engine::Vector3 centre, float radius) const {
     std::vector<ZORVEKTrafficCar*> cars;
     for (engine::Collider* collider :
-         engine::Physics::OverlapSphere(centre, radius, engine::LayerMask::GetMask("Traffic AI"))) {
+         engine::Physics::OverlapSphere(centre, radius, engine::LayerMask::GetMask({"Traffic AI", "Traffic Sensor"}))) {
         ZORVEKTrafficCar* car = collider->gameObject().GetComponentInParent<ZORVEKTrafficCar>();
         if (car != nullptr && !Contains(cars, car)) cars.push_back(car);
     }
@@ -133,7 +133,7 @@ void PlayerSignsController::UpdateDim() {
     engine::RaycastHit hit;
     // Only the traffic layer: a sphere as wide as the road starts inside the road slab, which every
     // other mask would return as the first hit.
-    const int mask = engine::LayerMask::GetMask("Traffic AI");
+    const int mask = engine::LayerMask::GetMask({"Traffic AI", "Traffic Sensor"});
     if (!engine::Physics::SphereCast(transform().position() + engine::Vector3(0, 1, 0), CastRadius, transform().forward(),
                                      hit, DimDistance, mask)) {
         return;

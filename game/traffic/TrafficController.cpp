@@ -107,7 +107,7 @@ void TrafficController::StartSpawner(engine::TSMainManager& manager) {
         engine::GameObject* object = engine::GameObject::Create("TrafficUnspawner", parent);
         auto* unspawner = object->AddComponent<engine::TSTrafficUnspawner>();
         unspawner->radius = unspawnRadius;
-        unspawner->targetLayer = engine::LayerMask::GetMask("Traffic AI");
+        unspawner->targetLayer = engine::LayerMask::GetMask({"Traffic AI", "Traffic Sensor"});
         _trafficUnspawner = engine::Ref<engine::TSTrafficUnspawner>(unspawner);
     }
     if (_trafficAutomater && _trafficSpawnerActual) _trafficAutomater->StartAutomation(_trafficSpawnerActual.get());

@@ -9,10 +9,14 @@
 #include "engine/packages/traffic/TSMainManager.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/vehicle/WheelCollider.hpp"
+#include "engine/vehicle/VehicleController.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
 
 namespace {
 constexpr float kSideRelease = 10.0f;
+/// Spacing of the poses sampled along the arc ahead (m): well under a car's length.
+constexpr float kSweepStep = 1.5f;
 }
 
 void ZORVEKPlayerReservePoints::OnEnable() {
@@ -27,6 +31,22 @@ void ZORVEKPlayerReservePoints::OnEnable() {
 void ZORVEKPlayerReservePoints::Start() {
     ID = GetInstanceID();
     carBody_ = engine::Ref<engine::Rigidbody>(gameObject().GetComponent<engine::Rigidbody>());
+    vehicle_ = engine::Ref<engine::VehicleController>(gameObject().GetComponent<engine::VehicleController>());
+    if (vehicle_) {
+        // The body turns round its rear axle; the steered wheels set how sharply.
+        float front = 0.0f, rear = 0.0f;
+        int fronts = 0, rears = 0;
+        for (const engine::VehicleWheel& wheel : vehicle_->wheels) {
+            if (!wheel.wheelCollider) continue;
+            const float z = transform().InverseTransformPoint(wheel.wheelCollider->transform().position()).z;
+            (wheel.steer ? front : rear) += z;
+            ++(wheel.steer ? fronts : rears);
+        }
+        if (fronts > 0 && rears > 0) {
+            rearAxle_ = -rear / static_cast<float>(rears);
+            wheelBase_ = front / static_cast<float>(fronts) + rearAxle_;
+        }
+    }
     c = std::abs(engine::Physics::gravity().y) * 0.1f;
     if (playerFinder) manager = playerFinder->manager;
     StartRoutine(ReleaseRoutine());
@@ -72,6 +92,7 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
         currentSpeedSqr = carSpeed * carSpeed;
     }
     maxLockaheadDistance = GetMaxLockAheadDistance();
+    UpdateTurnCurvature();
     FollowFinderManager();
     // A full search (a new track, a crane move, a restore point) reports nothing: the reserver takes the
     // finder's point itself, or it would go on holding the road where the bus was.
@@ -84,27 +105,74 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
     if (Initialized) ReservePoints();
 }
 
+void ZORVEKPlayerReservePoints::UpdateTurnCurvature() {
+    if (!vehicle_ || wheelBase_ <= 0.0f) return;
+    turnCurvature = std::tan(vehicle_->steerAngle() * 0.017453292f) / wheelBase_;
+}
+
+bool ZORVEKPlayerReservePoints::InSweptBody(engine::Vector3 world) const {
+    const engine::Vector3 local = transform().InverseTransformPoint(world);
+    // A backing bus sweeps the road behind it.
+    const float way = carSpeed > 0.3f && carBody_ && transform().InverseTransformDirection(carBody_->velocity()).z < 0.0f
+                          ? -1.0f
+                          : 1.0f;
+    const int steps = static_cast<int>(std::ceil(bodyLookAhead / kSweepStep));
+    for (int i = 0; i <= steps; ++i) {
+        const float s = way * std::min(bodyLookAhead, kSweepStep * static_cast<float>(i));
+        const float yaw = turnCurvature * s;
+        // The rear axle moves along the arc; the body's middle lies rearAxle_ ahead of it.
+        float x = 0.0f, z = s;
+        if (std::abs(turnCurvature) > 1e-4f) {
+            x = (1.0f - std::cos(yaw)) / turnCurvature;
+            z = std::sin(yaw) / turnCurvature;
+        }
+        const float cx = x + std::sin(yaw) * rearAxle_;
+        const float cz = z - rearAxle_ + std::cos(yaw) * rearAxle_;
+        const float dx = local.x - cx;
+        const float dz = local.z - cz;
+        const float across = dx * std::cos(yaw) - dz * std::sin(yaw);
+        const float along = dx * std::sin(yaw) + dz * std::cos(yaw);
+        if (std::abs(across) <= bodyHalfWidth && std::abs(along) <= bodyHalfLength) return true;
+    }
+    return false;
+}
+
 void ZORVEKPlayerReservePoints::HoldBodyArea() {
     if (bodyHalfLength <= 0.0f) return;
+    auto& lanes = manager->Lanes();
+    if (boundsOf_ != static_cast<const void*>(&lanes) || laneBounds_.size() != lanes.size()) {
+        laneBounds_.clear();
+        for (const engine::TSLane& lane : lanes) {
+            Bounds b{1e30f, 1e30f, -1e30f, -1e30f};
+            auto grow = [&b](const std::vector<engine::TSPoints>& points) {
+                for (const engine::TSPoints& p : points) {
+                    b = {std::min(b.minX, p.point.x), std::min(b.minZ, p.point.z), std::max(b.maxX, p.point.x),
+                         std::max(b.maxZ, p.point.z)};
+                }
+            };
+            grow(lane.points);
+            for (const engine::TSLaneConnector& connector : lane.connectors) grow(connector.points);
+            laneBounds_.push_back(b);
+        }
+        boundsOf_ = &lanes;
+    }
     std::vector<engine::TSPointRef> now;
     const engine::Vector3 centre = transform().position();
     const float reach = bodyHalfLength + bodyLookAhead + bodyHalfWidth;
-    auto inside = [&](engine::Vector3 world) {
-        if ((world - centre).sqrMagnitude() > reach * reach) return false;
-        const engine::Vector3 local = transform().InverseTransformPoint(world);
-        return std::abs(local.x) <= bodyHalfWidth && local.z >= -bodyHalfLength &&
-               local.z <= bodyHalfLength + bodyLookAhead;
-    };
-    auto& lanes = manager->Lanes();
     auto visit = [&](std::vector<engine::TSPoints>& points, int lane, int connector) {
         for (std::size_t i = 0; i < points.size(); ++i) {
             engine::TSPoints& p = points[i];
-            if (!inside(p.point)) continue;
+            if ((p.point - centre).sqrMagnitude() > reach * reach || !InSweptBody(p.point)) continue;
             if (p.reservationID == 0) p.reservationID = ID;
             if (p.reservationID == ID) now.push_back({lane, connector, static_cast<int>(i)});
         }
     };
     for (std::size_t l = 0; l < lanes.size(); ++l) {
+        const Bounds& b = laneBounds_[l];
+        if (centre.x < b.minX - reach || centre.x > b.maxX + reach || centre.z < b.minZ - reach ||
+            centre.z > b.maxZ + reach) {
+            continue;
+        }
         visit(lanes[l].points, static_cast<int>(l), -1);
         for (std::size_t c = 0; c < lanes[l].connectors.size(); ++c) {
             visit(lanes[l].connectors[c].points, static_cast<int>(l), static_cast<int>(c));

@@ -12,6 +12,7 @@
 namespace engine {
 class Rigidbody;
 class TSMainManager;
+class VehicleController;
 }  // namespace engine
 
 class ZORVEKPlayerFinder;
@@ -37,6 +38,10 @@ public:
     float bodyHalfLength = 6.0f;
     float bodyHalfWidth = 2.5f;
     float bodyLookAhead = 8.0f;
+    /// How the bus turns (1/m, positive to the right): the area ahead follows the arc its steered wheels
+    /// describe, so that a turning bus holds the road it is turning onto, not the road straight ahead.
+    /// Taken from the bus's vehicle controller every physics step when it has one.
+    float turnCurvature = 0.0f;
 
     engine::Ref<ZORVEKPlayerFinder> playerFinder;
     float currentSpeedSqr = 0.0f;
@@ -74,9 +79,22 @@ private:
     void ReserveAllConnectors(int lane);
     void ReserveConnectorsPoints(int lane, int connector);
     void FollowFinderManager();
+    void UpdateTurnCurvature();
+    /// Whether a world point lies under the body now or on its way along the arc ahead.
+    bool InSweptBody(engine::Vector3 world) const;
     engine::Routine ReleaseRoutine();
 
     engine::Ref<engine::Rigidbody> carBody_;
+    engine::Ref<engine::VehicleController> vehicle_;
+    /// The rear axle's distance behind the body's middle and the wheel base (m), from the wheels.
+    float rearAxle_ = 0.0f;
+    float wheelBase_ = 0.0f;
+    /// Per lane: the bounds of its own and its connectors' points, for skipping far lanes.
+    struct Bounds {
+        float minX, minZ, maxX, maxZ;
+    };
+    std::vector<Bounds> laneBounds_;
+    const void* boundsOf_ = nullptr;
     engine::TSPointRef currentTSPoint_;
     std::vector<engine::TSPointRef> bodyHeld_;
 };

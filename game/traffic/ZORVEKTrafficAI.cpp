@@ -11,9 +11,24 @@
 #include "engine/packages/traffic/TSMainManager.hpp"
 #include "engine/packages/traffic/TSNavigation.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics.hpp"
 
 namespace {
 constexpr float kHalfPi = 1.5707963f;
+}
+
+void ZORVEKTrafficAI::Awake() { SensorsSeeOnlyThePlayer(); }
+
+void ZORVEKTrafficAI::SensorsSeeOnlyThePlayer() {
+    const int sensor = engine::LayerMask::NameToLayer("Traffic Sensor");
+    const int player = engine::LayerMask::NameToLayer("Player");
+    for (int layer = 0; layer < 32; ++layer) {
+        if (layer != player) engine::Physics::IgnoreLayerCollision(sensor, layer, true);
+    }
+    engine::Physics::IgnoreLayerCollision(
+        sensor, player,
+        engine::Physics::GetIgnoreLayerCollision(engine::LayerMask::NameToLayer("Traffic AI"), player));
 }
 
 void ZORVEKTrafficAI::ForceBrake() {

@@ -27,6 +27,12 @@ public:
     /// dimension (less half the car's height); otherwise the package's lane change.
     void ChangeLane(bool left) override;
 
+    void Awake() override;
+    /// The player sensors' layer meets the bus's layer only (and only while traffic and the bus meet): a
+    /// sensor reacts to nothing else, and sensors reaching over each other and over other cars' bodies
+    /// would only cost contact work every physics step.
+    static void SensorsSeeOnlyThePlayer();
+
     /// A parallel lane exists on that side at the car's first held point.
     static bool CheckCanMelipir(const engine::TSNavigation& navigation, bool left);
     /// Pulls aside to the parallel lane on that side when it admits the car and has room.

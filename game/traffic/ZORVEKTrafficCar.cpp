@@ -10,6 +10,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quaternion.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
 #include "engine/packages/traffic/TSNavigation.hpp"
 #include "engine/packages/traffic/TSSimpleCar.hpp"
 #include "engine/physics/Physics.hpp"
@@ -23,6 +24,9 @@ namespace {
 constexpr const char* kEmission = "_EmissionColor";
 constexpr float kBlinkSeconds = 0.2f;
 constexpr float kOvertakeForcing = 10000.0f;
+/// Half the width of the widest traffic vehicle (a coach), and the room kept from it when moving aside.
+constexpr float kWidestNeighbourHalf = 1.25f;
+constexpr float kAsideMargin = 0.3f;
 
 float ColorDistance(engine::Color a, engine::Color b) {
     return (a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b) + (a.a - b.a) * (a.a - b.a);
@@ -103,9 +107,26 @@ void ZORVEKTrafficCar::SetAside(engine::GameObject* klaxoningObj) {
     klaxonerObj = engine::Ref<engine::GameObject>(klaxoningObj);
     firstKlaxonerDistance = engine::Vector3::Distance(klaxoningObj->transform().position(), transform().position());
     engine::Ref<ZORVEKTrafficCar> self(this);
-    ai_->SetOffset(KlaxonedCarOffset, KlaxonedCarTime, [self] {
+    ai_->SetOffset(AsideOffset(), KlaxonedCarTime, [self] {
         if (self) self->isAside = true;
     });
+}
+
+float ZORVEKTrafficCar::AsideOffset() const {
+    // Beside a parallel lane the car could not pull onto (its road there is taken), it moves over only as
+    // far as keeps it clear of that lane's cars: sliding the whole way across would drive into them.
+    const engine::TSNavigation* nav = trafficNavigation_.get();
+    engine::TSMainManager* m = nav != nullptr ? nav->manager.get() : nullptr;
+    const engine::TSPoints* here = m != nullptr ? m->Point({nav->currentLane, nav->currentConnector, nav->currentPoint}) : nullptr;
+    const engine::TSLane* lane = here != nullptr ? m->Lane(nav->currentLane) : nullptr;
+    if (lane == nullptr) return KlaxonedCarOffset;
+    const bool left = KlaxonedCarOffset < 0.0f;
+    const engine::TSPoints* beside = m->Point({left ? lane->laneLinkLeft : lane->laneLinkRight, -1,
+                                               left ? here->leftParalelLaneIndex : here->rightParalelLaneIndex});
+    if (beside == nullptr) return KlaxonedCarOffset;
+    const float gap = engine::Vector3::Distance(beside->point, here->point);
+    const float clear = std::max(0.0f, gap - nav->carWidth * 0.5f - kWidestNeighbourHalf - kAsideMargin);
+    return std::clamp(KlaxonedCarOffset, -clear, clear);
 }
 
 void ZORVEKTrafficCar::DetectKlaxoner() {

@@ -81,6 +81,8 @@ public:
     float GetSpeed() const;
     void SetBeamed(bool beamed) { isBeamed = beamed; }
     void SetAside(engine::GameObject* klaxoningObj);
+    /// How far the car moves over for a horning bus (negative: left).
+    float AsideOffset() const;
     void PlayKlaxon() { PlayKlaxon({}, 0.0f); }
     void PlayKlaxon(const std::string& playerSoundName, float delay);
     void PlayEngineAudio();

@@ -66,4 +66,33 @@ TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedL
     EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
 }
 
+/// The runner's default route at every density and a route of its own through a three-way city,
+/// whose way out turns back along the road beside the lanes.
+struct DensityCase {
+    const char* from;
+    const char* to;
+    TrafficDensity density;
+};
+
+class TrafficJourneyDensityTest : public TrafficJourneyTest, public ::testing::WithParamInterface<DensityCase> {};
+
+TEST_P(TrafficJourneyDensityTest, TrafficNeverMeetsTheBusOrAnotherCarNorCrossesARedLight) {
+    const DensityCase c = GetParam();
+    ASSERT_TRUE(ReachMainMenu());
+    GameController::Instance()->player->settings->trafficDensity = static_cast<int>(c.density);
+    ASSERT_TRUE(OpenRouteSelection());
+    const Result r = Journey(c.from, c.to);
+    EXPECT_TRUE(r.arrived) << log.str();
+    EXPECT_GE(r.mostCars, 3);
+    EXPECT_EQ(r.collisions, 0) << log.str();
+    EXPECT_EQ(r.redLights, 0) << log.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
+                         ::testing::Values(DensityCase{"Cendana", "Wanasari", TrafficDensity::Low},
+                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium},
+                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::High},
+                                           DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
+                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}));
+
 }  // namespace

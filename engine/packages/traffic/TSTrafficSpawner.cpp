@@ -19,7 +19,7 @@ Event<GameObject*>& TSTrafficSpawner::TrafficSpawnerInitialized() {
     return event;
 }
 
-int TSTrafficSpawner::DefaultObstacleMask() { return LayerMask::GetMask("Player", "Traffic AI"); }
+int TSTrafficSpawner::DefaultObstacleMask() { return LayerMask::GetMask("Player", "Traffic AI", "Traffic Sensor"); }
 
 int TSTrafficSpawner::PickEntry() const {
     int total = 0;

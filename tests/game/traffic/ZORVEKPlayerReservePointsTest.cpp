@@ -129,6 +129,31 @@ TEST_F(ZORVEKPlayerReservePointsTest, TheRoadUnderTheBodyIsHeldOnEveryLaneAndFre
     EXPECT_TRUE(held(1, 120.0f));
 }
 
+TEST_F(ZORVEKPlayerReservePointsTest, ATurningBusHoldsTheRoadItIsTurningOnto) {
+    engine::TSLaneBuilder b(2.0f);
+    b.AddLane(Straight(0, 0, 200));
+    b.AddLane(Straight(-6.0f, 0, 200));  // a lane beside the road, the way a left turn sweeps over
+    manager = MakeManager(b.Build());
+    finder->SetTSManager(manager);
+    finder->GetNearestPointBruteSearch();
+    reserver->bodyHalfLength = 6.0f;
+    auto held = [&](float z) {
+        for (const auto& p : manager->Lanes()[1].points) {
+            if (std::abs(p.point.z - z) < 0.1f) return p.reservationID == reserver->ID;
+        }
+        return false;
+    };
+    Run(0.06f);
+    EXPECT_FALSE(held(54.0f)) << "driving straight on, the lane beside is left to traffic";
+    reserver->turnCurvature = -0.1f;  // full lock to the left: a 10 m turn
+    Run(0.06f);
+    EXPECT_TRUE(held(54.0f)) << "where the front swings over in the turn";
+    EXPECT_FALSE(held(40.0f)) << "behind the turn";
+    reserver->turnCurvature = 0.1f;
+    Run(0.06f);
+    EXPECT_FALSE(held(54.0f)) << "turning away from the lane frees it";
+}
+
 TEST_F(ZORVEKPlayerReservePointsTest, FinderStepsOneNeighbourAFrameAndReportsEachImprovement) {
     int calls = 0;
     finder->onPointChanged = [&calls](int, int, int) { ++calls; };

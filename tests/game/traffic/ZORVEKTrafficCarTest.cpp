@@ -91,6 +91,24 @@ TEST_F(ZORVEKTrafficCarTest, HornedCarWithoutAKerbLaneMovesAsideThenBackOnceTheB
     EXPECT_NEAR(car->ai()->laneOffset(), 0.0f, 1e-3f);
 }
 
+TEST_F(ZORVEKTrafficCarTest, HornedCarBesideATakenKerbLaneKeepsClearOfTheCarOnIt) {
+    Build(true);
+    ZORVEKTrafficCar* car = Car(0, 10);
+    car->GetComponent<engine::TSSimpleCar>()->maxSpeed = 6.0f;
+    // A car level with it on the kerb lane holds the road there: no pull aside.
+    ZORVEKTrafficCar* beside = Car(1, 10);
+    beside->GetComponent<engine::TSSimpleCar>()->maxSpeed = 6.0f;
+    Run(1.0f);
+    engine::GameObject* bus = Bus(car->transform().position() - engine::Vector3(0, 0, 15), 0);
+    car->SetAside(bus);
+    ASSERT_EQ(car->navigation()->currentLane, 0);
+    Run(4.5f);
+    // The lanes lie 3.5 m apart: a car sliding the full 4 m across would sit on the other one.
+    const float gap = car->transform().position().x - beside->transform().position().x;
+    EXPECT_GT(gap, 0.5f * 1.8f + 1.25f) << "moved over into the car on the kerb lane";
+    EXPECT_LT(car->ai()->laneOffset(), 0.0f) << "still moves over as far as it can";
+}
+
 TEST_F(ZORVEKTrafficCarTest, FlashedCarStandsWhileItSeesTheBusAndDrivesOnASecondAfter) {
     Build(false);
     ZORVEKTrafficCar* car = Car(2, 40);
