@@ -198,6 +198,13 @@ bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
         return false;
     }
     out_ << fmt::format("busgame: arrived at the destination after {} tracks\n", route.TracksVisited());
+    // The career table is confirmed once the bus stands at the destination; that ends the route.
+    PassengerDriveSteps& passengers = career_->passengers();
+    for (int frame = 0; frame < kMaxWaitFrames && passengers.TableShown() && !passengers.CareerCompleted(); ++frame) {
+        session_.Step();
+        career_->Step();
+        driver.Step(GameSession::kFrameTime);
+    }
     return true;
 }
 
@@ -238,12 +245,17 @@ bool PlayCommand::Drive() {
         session_.Step();
     }
     out_ << fmt::format("busgame: {} gate payments, {} fuel stops\n", career.TollsPaid(), career.FuelStops());
+    out_ << fmt::format("busgame: {} passengers boarded, {} got off, {} income popups\n", career.passengers().Boarded(),
+                        career.passengers().Dropped(), career.passengers().IncomePopups());
+    const bool completed = career.passengers().CareerCompleted();
     career_ = nullptr;
     if (options_.crane && !steps.CraneDone()) {
         out_ << "busgame: the crane service was not completed\n";
         return false;
     }
-    if (!steps.LeaveRoute()) {
+    if (completed) {
+        out_ << "busgame: the career is complete\n";
+    } else if (!steps.LeaveRoute()) {
         out_ << "busgame: the pause menu offers no way to leave the route\n";
         return false;
     }
