@@ -226,8 +226,11 @@ bool PlayCommand::Drive() {
     if (options_.timedDrive) {
         out_ << "busgame: bus spawned, driving " << options_.seconds << " s\n";
     }
+    // A timed drive follows the route too, so that the career it leaves saved is the route's.
+    RouteDrive timedRoute(driver, out_);
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
+        timedRoute.Step();
         career.Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
@@ -239,7 +242,13 @@ bool PlayCommand::Drive() {
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
     }
+    // A stop under way when the time is up (a pump, a gate, passengers boarding) is seen through first.
+    for (int frame = 0; frame < kMaxTrackWaitFrames && career.Busy(); ++frame) {
+        session_.Step();
+        career.Step();
+    }
     driver.traffic().PrintSummary();
+    if (!career.passengers().CareerCompleted()) PassengerDriveSteps::PrintPassengers(out_, "end");
     // A recording goes on for a moment, so that it has the engine's stop in it.
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();

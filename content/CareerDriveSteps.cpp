@@ -141,6 +141,7 @@ bool CareerDriveSteps::WorkStation(GasStation& station, float distance) {
 void CareerDriveSteps::Step() {
     PrintPending();
     passengers_.Step();
+    busy_ = false;
     GameController* gc = GameController::Instance();
     if (gc == nullptr || !gc->playerBus) return;
     // A new track brings new gates and stations, which may reuse the old ones' memory.
@@ -171,6 +172,7 @@ void CareerDriveSteps::Step() {
             menu->cancelButton->onClick.Invoke();
         }
     }
-    driver_.hold = hold || passengers_.Hold();
+    busy_ = hold || passengers_.Hold();
+    driver_.hold = busy_;
     driver_.cruiseSpeed = slow || passengers_.Slow() ? std::min(cruise_, kSlowSpeed) : cruise_;
 }

@@ -30,6 +30,8 @@ public:
     int TollsPaid() const { return tollsPaid_; }
     int FuelStops() const { return fuelStops_; }
     PassengerDriveSteps& passengers() { return passengers_; }
+    /// True while the bus stands for a gate, a pump or a passenger stop that is not over yet.
+    bool Busy() const { return busy_; }
 
     void OnTollPaid(const GameplayEvent::TollPaid& event);
     void OnPayFuel(const GameplayEvent::PayFuel& event);
@@ -53,5 +55,6 @@ private:
     int track_ = -1;
     int tollsPaid_ = 0;
     int fuelStops_ = 0;
+    bool busy_ = false;
     PassengerDriveSteps passengers_;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -245,6 +247,32 @@ void PassengerDriveSteps::PrintTripFigures() {
                         figures.minutes, figures.seconds, figures.average, figures.top, boarded_, dropped_);
 }
 
+void PassengerDriveSteps::PrintPassengers(std::ostream& out, const std::string& when) {
+    GameController* gc = GameController::Instance();
+    const PassengerController* pc = gc != nullptr ? gc->passengerController.get() : nullptr;
+    if (pc == nullptr) return;
+    std::map<std::string, int> riding;
+    for (const auto& passenger : pc->passengerOnBus) {
+        if (passenger) ++riding[passenger->DestinationCity];
+    }
+    std::string line;
+    for (const auto& [city, count] : riding) line += fmt::format(" {} for {}", count, city);
+    out << fmt::format("career: at the {}, {} on board:{}\n", when, pc->passengerOnBus.size(), line.empty() ? " none" : line);
+    std::vector<std::string> spawners;
+    for (const PassengerSpawner* spawner : engine::FindObjectsOfType<PassengerSpawner>()) {
+        std::map<std::string, int> waiting;
+        for (const auto& passenger : spawner->passengerList) {
+            if (passenger) ++waiting[passenger->DestinationCity];
+        }
+        std::string list;
+        for (const auto& [city, count] : waiting) list += fmt::format(" {} for {}", count, city);
+        if (!list.empty()) spawners.push_back(fmt::format("career: at the {}, waiting at {}:{}", when, spawner->gameObject().name(), list));
+    }
+    // Found in scene order, which a reloaded track need not keep.
+    std::sort(spawners.begin(), spawners.end());
+    for (const std::string& spawner : spawners) out << spawner << '\n';
+}
+
 void PassengerDriveSteps::Step() {
     hold_ = false;
     slow_ = false;
@@ -262,6 +290,10 @@ void PassengerDriveSteps::Step() {
         track_ = track;
         streetDone_.clear();
         streetSpawner_ = nullptr;
+    }
+    if (!startPrinted_ && gc->sceneController && gc->sceneController->StartDetectPos()) {
+        startPrinted_ = true;
+        PrintPassengers(out_, "start");
     }
     StationStop(*pc);
     IncomePopup(*pc);

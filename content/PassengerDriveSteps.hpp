@@ -41,6 +41,10 @@ public:
     int Dropped() const { return dropped_; }
     int IncomePopups() const { return incomePopups_; }
 
+    /// Prints the riding passengers by destination and, per spawner of the active track, the
+    /// destinations of those still waiting, after `when` ("start", "end").
+    static void PrintPassengers(std::ostream& out, const std::string& when);
+
     void OnPickupArea(const GameplayEvent::PickupArea& e);
     void OnDropArea(const GameplayEvent::DropArea& e);
 
@@ -59,6 +63,7 @@ private:
     bool doubleOnce_;
     bool doubled_ = false;
     bool hold_ = false;
+    bool startPrinted_ = false;
     bool slow_ = false;
     /// The station stop under way: "pickup" or "drop-off", and the riders when it began.
     std::string stopKind_;
