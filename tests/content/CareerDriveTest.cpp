@@ -12,7 +12,11 @@
 #include "engine/core/SceneManager.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/UIEvent.hpp"
+#include "engine/storage/StoredSettings.hpp"
 #include "game/route/CareerStatistics.hpp"
+#include "game/route/GameMode.hpp"
+#include "game/route/PassengerAI.hpp"
+#include "game/route/PassengerController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
@@ -123,6 +127,69 @@ TEST_F(CareerDriveTest, ATwoCityCareerTakesPeopleOnAndPaysForThemAtTheDestinatio
     ASSERT_TRUE(OpenRouteSelection());
     Step(5);
     EXPECT_FALSE(InterfaceProbe::IsOpen("popup")) << "a completed career is not offered again";
+}
+
+TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshPassengersAndTheSameMoney) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    {
+        std::ostringstream log;
+        BusDriver driver(Keys(), log);
+        RouteDrive drive(driver, log);
+        CareerDriveSteps career(driver, log, false);
+        for (int frame = 0; frame < 60 * 60 * 4 && (career.passengers().Boarded() == 0 || career.Busy()); ++frame) {
+            Step();
+            drive.Step();
+            career.Step();
+            driver.Step(kDt);
+        }
+        ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
+    }
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_NE(engine::StoredSettings::GetString("cPassengerData").find("\"passengerName\""), std::string::npos)
+        << "the riders are saved with the career";
+    const int cash = GameController::Instance()->player->cash;
+    const std::string leg = R"("passengerDestination":[{"source":"Karangsegara","destination":"Sekarwangi","amount":)";
+    const struct {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"wrong types", R"({"passengerStates":"many",)" + leg + R"("lots"}]})"},
+        {"unknown city", R"({"passengerStates":[{"passengerName":"psg_pljr1","sourceCity":"Karangsegara","destinationCity":"Atlantis"}],)" + leg + "18}]}"},
+        {"negative counts", R"({"passengerDroppedPerCity":{"Sekarwangi":"-4|-100"},)" + leg + "-18}]}"},
+        {"no legs", R"({"passengerStates":[],"passengerSpawnerStates":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::StoredSettings::SetString("cPassengerData", c.json);
+        RestartEngine();
+        // A new process starts with an empty career in memory.
+        GameMode::CAREER_MODE->LastPassengerData() = JsonDatabase::PassengerData{};
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        ASSERT_TRUE(InterfaceProbe::IsOpen("popup")) << "the career is still offered";
+        ASSERT_TRUE(Tap("Continue"));
+        GameController* gc = GameController::Instance();
+        ASSERT_TRUE(StepUntil([gc] { return gc->sceneController && gc->sceneController->StartDetectPos(); }, 1800));
+        Step(2);
+        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("Warning") != std::string::npos && line.find("assenger") != std::string::npos;
+        }));
+        ASSERT_TRUE(gc->passengerController);
+        EXPECT_TRUE(gc->passengerController->passengerOnBus.empty());
+        EXPECT_EQ(gc->player->cash, cash) << "a damaged record costs no money";
+        int waiting = 0;
+        for (const PassengerAI* p : engine::FindObjectsOfType<PassengerAI>()) {
+            waiting += p->passengerPhase == PassengerAI::Phase::PickedUp ? 1 : 0;
+        }
+        EXPECT_GT(waiting, 0) << "people wait again for the rest of the route";
+        gc->EndGame(content::kMainScene);
+        ASSERT_TRUE(ReachMainMenu());
+    }
 }
 
 }  // namespace
