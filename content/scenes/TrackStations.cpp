@@ -47,6 +47,8 @@ PassengerSpawner* Spawner(const std::string& name, engine::Transform& parent, en
     auto* box = object->AddComponent<engine::BoxCollider>();
     box->SetSize(size);
     box->SetCenter({0.0f, size.y * 0.5f, 0.0f});
+    // Only its shape is read: a trigger, so that the track's dressing does not take it for a road.
+    box->SetIsTrigger(true);
     auto* spawner = object->AddComponent<PassengerSpawner>();
     spawner->spawnLocation = type;
     spawner->gates = {gateId};

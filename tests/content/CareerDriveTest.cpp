@@ -34,6 +34,10 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
     ASSERT_TRUE(PickRoute("Wanasari", "Mojolangu"));
     ASSERT_TRUE(InterfaceProbe::Press("Ready"));
     std::vector<int> fuelPaid;
+    int income = 0;
+    EventManager::AddListener<UIEvent::ShowIncomePopupUI>(ListenerIdentity::Of(this), [&income](const UIEvent::ShowIncomePopupUI& e) {
+        if (e.active) income += e.totalIncome;
+    });
     EventManager::AddListener<GameplayEvent::PayFuel>(
         ListenerIdentity::Of(this), [&fuelPaid](const GameplayEvent::PayFuel& e) { fuelPaid.push_back(e.TotalPaid); });
     std::ostringstream log;
@@ -56,6 +60,7 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
         }
     }
     EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
+    EventManager::RemoveListener<UIEvent::ShowIncomePopupUI>(ListenerIdentity::Of(this));
     ASSERT_TRUE(drive.Arrived()) << log.str();
     EXPECT_EQ(visited, (std::vector<std::string>{"Wanasari", "Toll_Wanasari_Batugading", "Batugading",
                                                  "Batugading_Mojolangu_01", "Mojolangu"}));
@@ -63,7 +68,8 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
     ASSERT_EQ(fuelPaid.size(), 1u) << log.str();
     EXPECT_GT(fuelPaid[0], 0);
     EXPECT_EQ(fuelPaid[0] % 15, 0) << "whole litres at 15";
-    EXPECT_EQ(gc->player->cash, cashBefore - 1400 - fuelPaid[0]);
+    EXPECT_GT(income, 0) << "the passengers pay at Batugading and Mojolangu";
+    EXPECT_EQ(gc->player->cash, cashBefore - 1400 - fuelPaid[0] + income);
     EXPECT_NE(log.str().find("career: paid 1400 at gate Toll_Wanasari_Batugading"), std::string::npos) << log.str();
     const auto* machine = gc->playerBus->GetComponent<MachineController>();
     ASSERT_NE(machine, nullptr);
