@@ -198,6 +198,13 @@ bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
         return false;
     }
     out_ << fmt::format("busgame: arrived at the destination after {} tracks\n", route.TracksVisited());
+    // The career table is confirmed once the bus stands at the destination; that ends the route.
+    PassengerDriveSteps& passengers = career_->passengers();
+    for (int frame = 0; frame < kMaxWaitFrames && passengers.TableShown() && !passengers.CareerCompleted(); ++frame) {
+        session_.Step();
+        career_->Step();
+        driver.Step(GameSession::kFrameTime);
+    }
     return true;
 }
 
@@ -219,8 +226,11 @@ bool PlayCommand::Drive() {
     if (options_.timedDrive) {
         out_ << "busgame: bus spawned, driving " << options_.seconds << " s\n";
     }
+    // A timed drive follows the route too, so that the career it leaves saved is the route's.
+    RouteDrive timedRoute(driver, out_);
     for (int frame = 0; frame < frames; ++frame) {
         session_.Step();
+        timedRoute.Step();
         career.Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
@@ -232,18 +242,29 @@ bool PlayCommand::Drive() {
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
     }
+    // A stop under way when the time is up (a pump, a gate, passengers boarding) is seen through first.
+    for (int frame = 0; frame < kMaxTrackWaitFrames && career.Busy(); ++frame) {
+        session_.Step();
+        career.Step();
+    }
     driver.traffic().PrintSummary();
+    if (!career.passengers().CareerCompleted()) PassengerDriveSteps::PrintPassengers(out_, "end");
     // A recording goes on for a moment, so that it has the engine's stop in it.
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();
     }
     out_ << fmt::format("busgame: {} gate payments, {} fuel stops\n", career.TollsPaid(), career.FuelStops());
+    out_ << fmt::format("busgame: {} passengers boarded, {} got off, {} income popups\n", career.passengers().Boarded(),
+                        career.passengers().Dropped(), career.passengers().IncomePopups());
+    const bool completed = career.passengers().CareerCompleted();
     career_ = nullptr;
     if (options_.crane && !steps.CraneDone()) {
         out_ << "busgame: the crane service was not completed\n";
         return false;
     }
-    if (!steps.LeaveRoute()) {
+    if (completed) {
+        out_ << "busgame: the career is complete\n";
+    } else if (!steps.LeaveRoute()) {
         out_ << "busgame: the pause menu offers no way to leave the route\n";
         return false;
     }

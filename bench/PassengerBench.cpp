@@ -1,8 +1,12 @@
 // A frame of a busy station: every spawner full of waiting passengers and 20 passengers walking.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "content/scenes/TrackScenes.hpp"
 #include "content/templates/PassengerTemplates.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -45,61 +49,112 @@ PassengerSpawner* MakeSpawner(const char* name, engine::Vector3 at, PassengerSpa
     return spawner;
 }
 
-void BM_BusyStationFrame(benchmark::State& state) {
-    engine::Engine::Options options;
-    options.inMemoryStore = true;
-    engine::Engine eng(options);
-    PassengerTemplates::Register();
-    engine::GameObject* holder = engine::GameObject::Create("GameController");
-    auto* database = holder->AddComponent<Database>();
-    database->LoadCatalogue(kCatalogue);
-    auto* player = holder->AddComponent<Player>();
-    auto* gc = holder->AddComponent<GameController>();
-    gc->database = database;
-    gc->player = player;
-    gc->gameMode = GameMode::CAREER_MODE;
-    GameMode::CAREER_MODE->LastPassengerData().passengerDestination = {{"A", "B", 40}};
-    for (const char* city : {"A", "B"}) {
-        gc->playerTracks->push_back(
-            std::make_shared<MapMenu::MapTrack>(city, city, AreaType::CITY, false, "S-01", "", 0.0f, 0.0f, ""));
+/// The game's side of a route from A to B with the player's bus: enough for passengers to wait,
+/// walk to the doors and count the bus's seats.
+struct PassengerWorld {
+    engine::Engine eng;
+    PassengerController* pc = nullptr;
+
+    static engine::Engine::Options Options() {
+        engine::Engine::Options options;
+        options.inMemoryStore = true;
+        return options;
     }
-    auto* route = engine::GameObject::Create("SceneStreamer")->AddComponent<RouteSceneController>();
-    gc->sceneController = route;
 
-    engine::GameObject* bus = engine::GameObject::Create("Bus");
-    bus->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
-    bus->AddComponent<engine::VehicleController>()->SetEnabled(false);
-    auto* effects = bus->AddComponent<ZORVEKVehicleVisualEffects>();
-    PassengerTemplates::AddBusPoints(*bus, *effects);
-    gc->playerBus = bus;
-    eng.Frame(1.0f / 60.0f);
-    auto* pc = engine::GameObject::Create("PassengerController")->AddComponent<PassengerController>();
-    pc->Init(bus);
+    PassengerWorld() : eng(Options()) {
+        PassengerTemplates::Register();
+        engine::GameObject* holder = engine::GameObject::Create("GameController");
+        auto* database = holder->AddComponent<Database>();
+        database->LoadCatalogue(kCatalogue);
+        auto* player = holder->AddComponent<Player>();
+        auto* gc = holder->AddComponent<GameController>();
+        gc->database = database;
+        gc->player = player;
+        gc->gameMode = GameMode::CAREER_MODE;
+        GameMode::CAREER_MODE->LastPassengerData().passengerDestination = {{"A", "B", 40}};
+        for (const char* city : {"A", "B"}) {
+            gc->playerTracks->push_back(
+                std::make_shared<MapMenu::MapTrack>(city, city, AreaType::CITY, false, "S-01", "", 0.0f, 0.0f, ""));
+        }
+        auto* route = engine::GameObject::Create("SceneStreamer")->AddComponent<RouteSceneController>();
+        gc->sceneController = route;
 
+        engine::GameObject* bus = engine::GameObject::Create("Bus");
+        bus->AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        bus->AddComponent<engine::VehicleController>()->SetEnabled(false);
+        auto* effects = bus->AddComponent<ZORVEKVehicleVisualEffects>();
+        PassengerTemplates::AddBusPoints(*bus, *effects);
+        gc->playerBus = bus;
+        eng.Frame(1.0f / 60.0f);
+        pc = engine::GameObject::Create("PassengerController")->AddComponent<PassengerController>();
+        pc->Init(bus);
+    }
+
+    /// 20 passengers walking away from the bus, far from their walk-away points.
+    PassengerSpawner* Crowd(engine::Vector3 at) {
+        PassengerSpawner* crowd = MakeSpawner("Crowd", at, PassengerSpawner::Type::Station);
+        crowd->Spawn(20, pc);
+        for (const auto& p : crowd->passengerList) {
+            p->passengerPhase = PassengerAI::Phase::DroppedOff;
+            p->passengerState = PassengerAI::State::Walking;
+            p->moveTarget = p->transform().position() + engine::Vector3{0.0f, 0.0f, 1.0e5f};
+        }
+        return crowd;
+    }
+};
+
+int Walking(const PassengerSpawner& crowd) {
+    int walking = 0;
+    for (const auto& p : crowd.passengerList) {
+        walking += p && p->passengerState == PassengerAI::State::Walking ? 1 : 0;
+    }
+    return walking;
+}
+
+void BM_BusyStationFrame(benchmark::State& state) {
+    PassengerWorld world;
+    PassengerController* pc = world.pc;
     // Every spawner full: the station's 5 and four streets of 4, waiting idle.
     MakeSpawner("Station", {8.0f, 0.0f, 4.0f}, PassengerSpawner::Type::Station)->Spawn(5, pc);
     for (int i = 0; i < 4; ++i) {
         MakeSpawner("Street", {-10.0f, 0.0f, -30.0f + 15.0f * static_cast<float>(i)}, PassengerSpawner::Type::Street)
             ->Spawn(4, pc);
     }
-    // 20 passengers walking away from the bus, far from their walk-away points.
-    PassengerSpawner* crowd = MakeSpawner("Crowd", {20.0f, 0.0f, 0.0f}, PassengerSpawner::Type::Station);
-    crowd->Spawn(20, pc);
-    for (const auto& p : crowd->passengerList) {
-        p->passengerPhase = PassengerAI::Phase::DroppedOff;
-        p->passengerState = PassengerAI::State::Walking;
-        p->moveTarget = p->transform().position() + engine::Vector3{0.0f, 0.0f, 1.0e5f};
-    }
+    PassengerSpawner* crowd = world.Crowd({20.0f, 0.0f, 0.0f});
     for (auto _ : state) {
-        eng.Frame(1.0f / 60.0f);
+        world.eng.Frame(1.0f / 60.0f);
     }
-    int walking = 0;
-    for (const auto& p : crowd->passengerList) {
-        walking += p && p->passengerState == PassengerAI::State::Walking ? 1 : 0;
-    }
-    state.counters["walking"] = walking;
+    state.counters["walking"] = Walking(*crowd);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BusyStationFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+/// The shipped city with the most gates, and so the most stations: every station spawner full
+/// (5 waiting), the bus at one of its pickup points and 20 passengers walking off.
+void BM_BusiestSampleTrackFrame(benchmark::State& state) {
+    PassengerWorld world;
+    const auto& tracks = TrackScenes::Tracks();
+    const auto busiest = std::max_element(tracks.begin(), tracks.end(), [](const auto& a, const auto& b) {
+        return a.roadGates.size() + (a.isCity ? 1 : 0) < b.roadGates.size() + (b.isCity ? 1 : 0);
+    });
+    TrackScenes::Build(*busiest);
+    int waiting = 0;
+    for (PassengerSpawner* spawner : engine::FindObjectsOfType<PassengerSpawner>()) {
+        const int n = spawner->spawnLocation == PassengerSpawner::Type::Station ? 5 : 4;
+        spawner->Spawn(std::vector<std::string>(n, "B"), world.pc);
+        waiting += n;
+    }
+    if (engine::GameObject* pickup = engine::GameObject::FindWithTag("PickupPoint")) {
+        world.pc->targetBus->transform().SetPosition(pickup->transform().position());
+    }
+    PassengerSpawner* crowd = world.Crowd({TrackScenes::kRoadX + 20.0f, 0.0f, 100.0f});
+    for (auto _ : state) {
+        world.eng.Frame(1.0f / 60.0f);
+    }
+    state.counters["waiting"] = waiting;
+    state.counters["walking"] = Walking(*crowd);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BusiestSampleTrackFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace

@@ -54,6 +54,8 @@ public:
     /// Ends the drive where the bus is: brakes to a stop and sets the parking brake on the next
     /// frames. Before the bus drives, the drive simply ends.
     void BrakeToStop();
+    /// Taps `key` as the player would (the door key at a stop by the road).
+    void Press(engine::KeyCode key) { Tap(key); }
 
     /// While set, the driver brakes and waits where it is (at a barrier or a pump) instead of driving on.
     bool hold = false;

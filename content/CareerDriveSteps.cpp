@@ -37,7 +37,8 @@ float Ahead(const engine::Transform& bus, engine::Vector3 at) {
 }  // namespace
 
 CareerDriveSteps::CareerDriveSteps(BusDriver& driver, std::ostream& out, bool watchOneAd)
-    : driver_(driver), out_(out), watchOneAd_(watchOneAd), cruise_(driver.cruiseSpeed) {
+    : driver_(driver), out_(out), watchOneAd_(watchOneAd), cruise_(driver.cruiseSpeed),
+      passengers_(driver, out, watchOneAd) {
     EventManager::AddListener<GameplayEvent::TollPaid>(this, &CareerDriveSteps::OnTollPaid);
     EventManager::AddListener<GameplayEvent::PayFuel>(this, &CareerDriveSteps::OnPayFuel);
 }
@@ -151,6 +152,8 @@ bool CareerDriveSteps::WorkStation(GasStation& station, float distance) {
 
 void CareerDriveSteps::Step() {
     PrintPending();
+    passengers_.Step();
+    busy_ = false;
     GameController* gc = GameController::Instance();
     if (gc == nullptr || !gc->playerBus) return;
     // A new track brings new gates and stations, which may reuse the old ones' memory.
@@ -182,6 +185,7 @@ void CareerDriveSteps::Step() {
             menu->cancelButton->onClick.Invoke();
         }
     }
-    driver_.hold = hold;
-    driver_.cruiseSpeed = slow ? std::min(cruise_, kSlowSpeed) : cruise_;
+    busy_ = hold || passengers_.Hold();
+    driver_.hold = busy_;
+    driver_.cruiseSpeed = slow || passengers_.Slow() ? std::min(cruise_, kSlowSpeed) : cruise_;
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "content/PassengerDriveSteps.hpp"
 #include "game/core/GameplayEvent.hpp"
 
 class BusDriver;
@@ -15,8 +16,9 @@ class TollGate;
 /// driver: it slows the bus before a closed gate or a station it has not used, holds it at the
 /// barrier, taps the pay notification and pays in the popup (with `watchOneAd` it watches the
 /// advertisement for the first gate instead), and at a station drags the fuel dialog's slider to a
-/// full tank and pays. Each payment is printed with the cash after it. Call Step once after every
-/// engine frame, before the driver's.
+/// full tank and pays. Each payment is printed with the cash after it. Its passenger steps work the
+/// stations, the people by the road, the income popups and the career table. Call Step once after
+/// every engine frame, before the driver's.
 class CareerDriveSteps {
 public:
     CareerDriveSteps(BusDriver& driver, std::ostream& out, bool watchOneAd);
@@ -27,6 +29,9 @@ public:
     void Step();
     int TollsPaid() const { return tollsPaid_; }
     int FuelStops() const { return fuelStops_; }
+    PassengerDriveSteps& passengers() { return passengers_; }
+    /// True while the bus stands for a gate, a pump or a passenger stop that is not over yet.
+    bool Busy() const { return busy_; }
 
     void OnTollPaid(const GameplayEvent::TollPaid& event);
     void OnPayFuel(const GameplayEvent::PayFuel& event);
@@ -51,4 +56,6 @@ private:
     int track_ = -1;
     int tollsPaid_ = 0;
     int fuelStops_ = 0;
+    bool busy_ = false;
+    PassengerDriveSteps passengers_;
 };

@@ -1,6 +1,7 @@
 #include "content/scenes/TrackServices.hpp"
 
 #include "content/scenes/TrackScenes.hpp"
+#include "content/scenes/TrackStations.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -73,6 +74,7 @@ void PlaceStation(engine::Transform& parent) {
 }  // namespace
 
 void TrackServices::Place(engine::Transform& parent, const std::string& trackName, bool isCity) {
+    TrackStations::Place(parent.gameObject(), trackName, isCity);
     if (isCity) return;
     if (trackName.starts_with("Toll_")) {
         PlaceGate(parent, trackName, TollGate::PaymentType::Toll_PerVehicle);

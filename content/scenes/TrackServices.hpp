@@ -14,6 +14,7 @@ class Transform;
 /// gate across the road at the track's middle, each with a paying area 20 m to either side, so that
 /// a bus coming from either end halts in it before the barrier. Every other road between two cities
 /// gets a gas station on the road 45 m from its "G-01" end, with its pump labels and camera points.
+/// Every track also gets its passenger stops (TrackStations).
 class TrackServices {
 public:
     /// The gate's trigger across the road and the half length of its paying area.

@@ -6,6 +6,7 @@
 #include "content/scenes/SettingsPage.hpp"
 #include "content/scenes/TrackServices.hpp"
 #include "content/scenes/UiBuilder.hpp"
+#include "content/templates/CareerScreens.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
@@ -220,5 +221,6 @@ void DriveInterface::Build(engine::GameObject& root) {
     BuildPauseMenu(*ui, root);
     BuildCranePanels(*ui, root);
     TrackServices::BuildFuelMenu(*ui, root);
+    CareerScreens::Build(root);
     BuildSettings(*ui, root);
 }

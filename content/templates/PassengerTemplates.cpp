@@ -4,6 +4,8 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Animator.hpp"
 #include "game/bus/BusSpeedAnalyzer.hpp"
@@ -14,6 +16,10 @@ namespace {
 constexpr int kBusSeats = 40;
 /// Reach of the trigger volume that notices the passengers ahead.
 constexpr float kNoticeRadius = 1.2f;
+/// The figures' own layer: their bodies and notice volumes only meet one another, so that the
+/// ground, the road and the cars under and around a crowd cost no contact tests.
+constexpr const char* kFigureLayer = "Untouchables";
+constexpr int kLayerCount = 32;
 }  // namespace
 
 const std::vector<std::string>& PassengerTemplates::ModelNames() {
@@ -25,9 +31,15 @@ void PassengerTemplates::Register() {
     for (const std::string& name : ModelNames()) {
         engine::Resources::RegisterTemplate("Passenger/" + name, &PassengerTemplates::BuildFigure);
     }
+    const int figures = engine::LayerMask::NameToLayer(kFigureLayer);
+    for (int layer = 0; layer < kLayerCount; ++layer) {
+        if (layer != figures) engine::Physics::IgnoreLayerCollision(figures, layer);
+    }
 }
 
 void PassengerTemplates::BuildFigure(engine::GameObject& root) {
+    const int layer = engine::LayerMask::NameToLayer(kFigureLayer);
+    root.SetLayer(layer);
     auto* body = root.AddComponent<engine::Rigidbody>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
@@ -40,6 +52,7 @@ void PassengerTemplates::BuildFigure(engine::GameObject& root) {
 
     engine::GameObject* figure = engine::GameObject::Create("Body", &root.transform());
     figure->SetTag("Passenger");
+    figure->SetLayer(layer);
     auto* capsule = figure->AddComponent<engine::CapsuleCollider>();
     capsule->SetRadius(0.3f);
     capsule->SetHeight(1.7f);

@@ -120,12 +120,39 @@ bool PassengerController::SavedRecordIsSound(const JsonDatabase::PassengerData& 
     return std::all_of(data.visitedCityTerminals.begin(), data.visitedCityTerminals.end(), onRoute);
 }
 
+void PassengerController::RepairLegs(JsonDatabase::PassengerData& data) const {
+    GameController* gc = GameController::Instance();
+    if (gc == nullptr || gc->database == nullptr || cities.size() < 2) {
+        return;
+    }
+    // One leg per pair of neighbouring cities of the route, source first, as a new career makes them.
+    std::vector<JsonDatabase::PassengerDestination> legs;
+    for (std::size_t i = cities.size() - 1; i > 0; --i) {
+        JsonDatabase::PassengerDestination leg;
+        leg.source = cities[i];
+        leg.destination = cities[i - 1];
+        leg.amount = gc->database->GetPassengerRoute(leg.source, leg.destination);
+        legs.push_back(std::move(leg));
+    }
+    const auto& saved = data.passengerDestination;
+    const bool fits = saved.size() == legs.size() &&
+                      std::equal(saved.begin(), saved.end(), legs.begin(), [](const auto& a, const auto& b) {
+                          return a.source == b.source && a.destination == b.destination && a.amount >= 0;
+                      });
+    if (!fits) {
+        // Without its legs nobody would wait anywhere for the rest of the route.
+        engine::Log::Warning("Saved passenger legs do not fit the route; they are taken from the catalogue");
+        data.passengerDestination = std::move(legs);
+    }
+}
+
 void PassengerController::RestoreSaved() {
     GameController* gc = GameController::Instance();
     if (gc == nullptr || gc->gameMode == nullptr) {
         return;
     }
     JsonDatabase::PassengerData& saved = gc->gameMode->LastPassengerData();
+    RepairLegs(saved);
     if (!SavedRecordIsSound(saved)) {
         // One damaged entry would misplace or misprice the rest; the route goes on with no
         // passengers aboard and fresh stations, and the leg amounts stay.

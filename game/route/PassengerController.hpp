@@ -105,6 +105,8 @@ private:
     /// Restores the saved passenger record; a damaged record gives a fresh passenger state.
     void RestoreSaved();
     bool SavedRecordIsSound(const JsonDatabase::PassengerData& data) const;
+    /// Sets the saved leg amounts back to the catalogue's when they do not fit the route.
+    void RepairLegs(JsonDatabase::PassengerData& data) const;
     void CalculateFares(const std::vector<RoadTripInfo::Entry>& trips);
     void AddFadeInComplete(std::function<void()> callback);
     void RemoveFadeInComplete(int id);

@@ -8,6 +8,15 @@
 
 #include "content/BusDriver.hpp"
 #include "content/RouteDrive.hpp"
+#include "content/Content.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/core/Database.hpp"
+#include "game/core/UIEvent.hpp"
+#include "engine/storage/StoredSettings.hpp"
+#include "game/route/CareerStatistics.hpp"
+#include "game/route/GameMode.hpp"
+#include "game/route/PassengerAI.hpp"
+#include "game/route/PassengerController.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
@@ -25,6 +34,10 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
     ASSERT_TRUE(PickRoute("Wanasari", "Mojolangu"));
     ASSERT_TRUE(InterfaceProbe::Press("Ready"));
     std::vector<int> fuelPaid;
+    int income = 0;
+    EventManager::AddListener<UIEvent::ShowIncomePopupUI>(ListenerIdentity::Of(this), [&income](const UIEvent::ShowIncomePopupUI& e) {
+        if (e.active) income += e.totalIncome;
+    });
     EventManager::AddListener<GameplayEvent::PayFuel>(
         ListenerIdentity::Of(this), [&fuelPaid](const GameplayEvent::PayFuel& e) { fuelPaid.push_back(e.TotalPaid); });
     std::ostringstream log;
@@ -47,6 +60,7 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
         }
     }
     EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
+    EventManager::RemoveListener<UIEvent::ShowIncomePopupUI>(ListenerIdentity::Of(this));
     ASSERT_TRUE(drive.Arrived()) << log.str();
     EXPECT_EQ(visited, (std::vector<std::string>{"Wanasari", "Toll_Wanasari_Batugading", "Batugading",
                                                  "Batugading_Mojolangu_01", "Mojolangu"}));
@@ -54,12 +68,134 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
     ASSERT_EQ(fuelPaid.size(), 1u) << log.str();
     EXPECT_GT(fuelPaid[0], 0);
     EXPECT_EQ(fuelPaid[0] % 15, 0) << "whole litres at 15";
-    EXPECT_EQ(gc->player->cash, cashBefore - 1400 - fuelPaid[0]);
+    EXPECT_GT(income, 0) << "the passengers pay at Batugading and Mojolangu";
+    EXPECT_EQ(gc->player->cash, cashBefore - 1400 - fuelPaid[0] + income);
     EXPECT_NE(log.str().find("career: paid 1400 at gate Toll_Wanasari_Batugading"), std::string::npos) << log.str();
     const auto* machine = gc->playerBus->GetComponent<MachineController>();
     ASSERT_NE(machine, nullptr);
     EXPECT_GT(machine->FuelLevel(), machine->capacity - 5.0f) << "filled up at the pump, a few litres used since";
     EXPECT_LE(machine->FuelLevel(), machine->capacity);
+}
+
+TEST_F(CareerDriveTest, ATwoCityCareerTakesPeopleOnAndPaysForThemAtTheDestinationWhoseTableEndsIt) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    std::vector<CareerStatistics> table;
+    int fuelPaid = 0;
+    EventManager::AddListener<UIEvent::ShowCareerCompletePopupUI>(
+        ListenerIdentity::Of(this), [&table](const UIEvent::ShowCareerCompletePopupUI& e) {
+            for (const auto& row : e.careerStatistics) table.push_back(*row);
+        });
+    EventManager::AddListener<GameplayEvent::PayFuel>(
+        ListenerIdentity::Of(this), [&fuelPaid](const GameplayEvent::PayFuel& e) { fuelPaid += e.TotalPaid; });
+    std::ostringstream log;
+    BusDriver driver(Keys(), log);
+    RouteDrive drive(driver, log);
+    CareerDriveSteps career(driver, log, false);
+    GameController* gc = GameController::Instance();
+    const int cashBefore = gc->player->cash;
+    // The drive goes on past the arrival: the table is confirmed once the bus stands.
+    for (int frame = 0; frame < 60 * 60 * 8 && !career.passengers().CareerCompleted(); ++frame) {
+        Step();
+        drive.Step();
+        career.Step();
+        driver.Step(kDt);
+    }
+    EventManager::RemoveListener<UIEvent::ShowCareerCompletePopupUI>(ListenerIdentity::Of(this));
+    EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
+    ASSERT_TRUE(career.passengers().CareerCompleted()) << log.str();
+    const std::string text = log.str();
+    EXPECT_NE(text.find("boarded at Karangsegara"), std::string::npos) << text;
+    EXPECT_NE(text.find("boarded by the road"), std::string::npos) << "the road's people are picked up too\n" << text;
+    const int boarded = career.passengers().Boarded();
+    // The leg's people are spread over its two boarding tracks (the city and the road).
+    const int leg = gc->database->GetPassengerRoute("Karangsegara", "Sekarwangi");
+    EXPECT_GT(boarded, leg / 2) << text;
+    EXPECT_LE(boarded, leg + 1) << text;
+    EXPECT_EQ(career.passengers().Dropped(), boarded);
+    EXPECT_EQ(career.passengers().IncomePopups(), 1);
+    const std::vector<std::string> trip = gc->database->worldMap.shortest_path("Karangsegara", "Sekarwangi");
+    const int fare = gc->database->GetAccumulatedFare(trip, static_cast<int>(trip.size()) - 1);
+    ASSERT_GT(fare, 0);
+    ASSERT_EQ(table.size(), 1u) << "one row per city after the source";
+    EXPECT_EQ(table[0].destinationCity, "Sekarwangi");
+    EXPECT_EQ(table[0].totalPassenger, boarded);
+    EXPECT_EQ(table[0].totalIncome, boarded * fare);
+    EXPECT_EQ(gc->player->cash, cashBefore + boarded * fare - fuelPaid);
+
+    // The confirmed table ends the route: back in the menu, with no career left to continue.
+    ASSERT_TRUE(StepUntil([] { return engine::SceneManager::GetActiveScene().name() == content::kMainScene; }, 900));
+    ASSERT_TRUE(StepUntil(
+        [] { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); }, 900));
+    Step(2);
+    ASSERT_TRUE(OpenRouteSelection());
+    Step(5);
+    EXPECT_FALSE(InterfaceProbe::IsOpen("popup")) << "a completed career is not offered again";
+}
+
+TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshPassengersAndTheSameMoney) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    {
+        std::ostringstream log;
+        BusDriver driver(Keys(), log);
+        RouteDrive drive(driver, log);
+        CareerDriveSteps career(driver, log, false);
+        for (int frame = 0; frame < 60 * 60 * 4 && (career.passengers().Boarded() == 0 || career.Busy()); ++frame) {
+            Step();
+            drive.Step();
+            career.Step();
+            driver.Step(kDt);
+        }
+        ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
+    }
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_NE(engine::StoredSettings::GetString("cPassengerData").find("\"passengerName\""), std::string::npos)
+        << "the riders are saved with the career";
+    const int cash = GameController::Instance()->player->cash;
+    const std::string leg = R"("passengerDestination":[{"source":"Karangsegara","destination":"Sekarwangi","amount":)";
+    const struct {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        {"wrong types", R"({"passengerStates":"many",)" + leg + R"("lots"}]})"},
+        {"unknown city", R"({"passengerStates":[{"passengerName":"psg_pljr1","sourceCity":"Karangsegara","destinationCity":"Atlantis"}],)" + leg + "18}]}"},
+        {"negative counts", R"({"passengerDroppedPerCity":{"Sekarwangi":"-4|-100"},)" + leg + "-18}]}"},
+        {"no legs", R"({"passengerStates":[],"passengerSpawnerStates":[]})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::StoredSettings::SetString("cPassengerData", c.json);
+        RestartEngine();
+        // A new process starts with an empty career in memory.
+        GameMode::CAREER_MODE->LastPassengerData() = JsonDatabase::PassengerData{};
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        ASSERT_TRUE(InterfaceProbe::IsOpen("popup")) << "the career is still offered";
+        ASSERT_TRUE(Tap("Continue"));
+        GameController* gc = GameController::Instance();
+        ASSERT_TRUE(StepUntil([gc] { return gc->sceneController && gc->sceneController->StartDetectPos(); }, 1800));
+        Step(2);
+        EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
+            return line.find("Warning") != std::string::npos && line.find("assenger") != std::string::npos;
+        }));
+        ASSERT_TRUE(gc->passengerController);
+        EXPECT_TRUE(gc->passengerController->passengerOnBus.empty());
+        EXPECT_EQ(gc->player->cash, cash) << "a damaged record costs no money";
+        int waiting = 0;
+        for (const PassengerAI* p : engine::FindObjectsOfType<PassengerAI>()) {
+            waiting += p->passengerPhase == PassengerAI::Phase::PickedUp ? 1 : 0;
+        }
+        EXPECT_GT(waiting, 0) << "people wait again for the rest of the route";
+        gc->EndGame(content::kMainScene);
+        ASSERT_TRUE(ReachMainMenu());
+    }
 }
 
 }  // namespace

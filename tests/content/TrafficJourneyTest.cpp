@@ -6,6 +6,7 @@
 
 #include "content/BusDriver.hpp"
 #include "content/InterfaceProbe.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "content/RouteDrive.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/packages/traffic/TSTrafficSpawner.hpp"
@@ -36,9 +37,12 @@ protected:
         }
         BusDriver driver(Keys(), log);
         RouteDrive drive(driver, log);
+        // The route's stations, gates and pumps are worked as the runner does.
+        CareerDriveSteps career(driver, log, false);
         for (int frame = 0; frame < 60 * 60 * 8 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
+            career.Step();
             driver.Step(kDt);
             const int spawners = static_cast<int>(engine::FindObjectsOfType<engine::TSTrafficSpawner>(true).size());
             result.mostSpawners = std::max(result.mostSpawners, spawners);
