@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "content/BusDriver.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "content/InterfaceProbe.hpp"
 #include "content/RouteDrive.hpp"
 #include "engine/core/GameObject.hpp"
@@ -36,9 +37,12 @@ protected:
         }
         BusDriver driver(Keys(), log);
         RouteDrive drive(driver, log);
+        // The roads have gas stations: the bus stops at each and buys fuel, as the runner does.
+        CareerDriveSteps career(driver, log, false);
         for (int frame = 0; frame < 60 * 60 * 8 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
+            career.Step();
             driver.Step(kDt);
             const int spawners = static_cast<int>(engine::FindObjectsOfType<engine::TSTrafficSpawner>(true).size());
             result.mostSpawners = std::max(result.mostSpawners, spawners);
@@ -74,6 +78,11 @@ struct DensityCase {
     TrafficDensity density;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<DensityCase>& info) {
+    static const char* const kLevels[] = {"Auto", "Low", "Medium", "High"};
+    return std::string(info.param.from) + "To" + info.param.to + kLevels[static_cast<int>(info.param.density)];
+}
+
 class TrafficJourneyDensityTest : public TrafficJourneyTest, public ::testing::WithParamInterface<DensityCase> {};
 
 TEST_P(TrafficJourneyDensityTest, TrafficNeverMeetsTheBusOrAnotherCarNorCrossesARedLight) {
@@ -93,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium},
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::High},
                                            DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
-                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}));
+                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}),
+                         CaseName);
 
 }  // namespace
