@@ -163,7 +163,7 @@ void BM_TrackTrafficFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TrackTrafficFrame)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrackTrafficFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovedBodiesFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrafficFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 

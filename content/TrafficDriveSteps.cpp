@@ -228,7 +228,11 @@ void TrafficDriveSteps::Signal(float) {
         keys_.Release(machine != nullptr ? machine->dimKey : engine::KeyCode::Alpha5);
         flashRelease_ = -1.0f;
     }
-    for (engine::GameObject* car : ActiveCars()) {
+    // Not while the route moves on to the next track: its cars go with the old one.
+    GameController* gc = GameController::Instance();
+    RouteSceneController* route = gc != nullptr && gc->sceneController ? gc->sceneController.get() : nullptr;
+    const bool switching = route == nullptr || route->IsLoading() || !route->StartDetectPos();
+    for (engine::GameObject* car : switching ? std::vector<engine::GameObject*>{} : ActiveCars()) {
         auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
         if (traffic == nullptr || traffic->navigation() == nullptr) continue;
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());

@@ -6,11 +6,14 @@
 #include <vector>
 
 #include "content/scenes/TrackScenes.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/packages/traffic/TSLaneBuilder.hpp"
 #include "engine/packages/traffic/TSMainManager.hpp"
 #include "game/core/TagManager.hpp"
+#include "game/traffic/OmTelolet.hpp"
 #include "game/traffic/TSTrafficLight.hpp"
 
 namespace {
@@ -31,6 +34,37 @@ std::vector<engine::Vector3> Loop(float centreZ, float fromDegrees, float toDegr
         points.push_back(At(kLoopRadius * std::cos(a), centreZ + kLoopRadius * std::sin(a)));
     }
     return points;
+}
+
+/// A murmur of people by the road: a soft, slowly swelling mix of low tones, a few seconds long.
+std::shared_ptr<engine::AudioClip> Murmur() {
+    static const std::shared_ptr<engine::AudioClip> clip = [] {
+        constexpr int kRate = 22050;
+        std::vector<float> samples(kRate * 3);
+        for (std::size_t i = 0; i < samples.size(); ++i) {
+            const float t = static_cast<float>(i) / kRate;
+            const float swell = 0.6f + 0.4f * std::sin(2.0f * 3.14159265f * 0.33f * t);
+            samples[i] = swell * (0.05f * std::sin(2.0f * 3.14159265f * 210.0f * t) +
+                                  0.04f * std::sin(2.0f * 3.14159265f * 265.0f * t + 1.0f) +
+                                  0.03f * std::sin(2.0f * 3.14159265f * 330.0f * t + 2.0f));
+        }
+        return engine::AudioClip::Create("RoadsideMurmur", std::move(samples), 1, kRate);
+    }();
+    return clip;
+}
+
+/// People waiting at the junction's kerb: their murmur falls silent at the bus's horn.
+void AddRoadsideSound(engine::Transform& parent) {
+    engine::GameObject* object = engine::GameObject::Create("RoadsideSound", &parent);
+    object->transform().SetPosition(At(-TrackLanes::kKerbOffset - 4.0f, TrackLanes::kJunctionZ));
+    auto* source = object->AddComponent<engine::AudioSource>();
+    source->SetClip(Murmur());
+    source->loop = true;
+    source->spatialBlend = 1.0f;
+    source->minDistance = 6.0f;
+    source->maxDistance = 80.0f;
+    object->AddComponent<OmTelolet>();
+    source->Play();
 }
 
 /// A light holding the first point of the given connectors, cycling green, yellow, red.
@@ -99,4 +133,5 @@ void TrackLanes::Build(engine::Transform& parent) {
     lights->AddComponent<TrafficLightsController>();
     AddLight(lights->transform(), "LightNorthbound", *manager, {{nis, northJunction, 0}}, false);
     AddLight(lights->transform(), "LightSouthbound", *manager, {{sn, southJunction, 0}}, true);
+    AddRoadsideSound(parent);
 }

@@ -19,6 +19,7 @@ public:
     static constexpr float kJunctionZ = 56.0f;
     static constexpr float kJunctionHalf = 5.0f;
 
-    /// Adds "TrafficLanes" (the lane-graph manager, tagged for it) and "TrafficLights" under `parent`.
+    /// Adds "TrafficLanes" (the lane-graph manager, tagged for it), "TrafficLights" and the murmur of
+    /// people by the junction ("RoadsideSound", silent for a while at the horn) under `parent`.
     static void Build(engine::Transform& parent);
 };

@@ -10,7 +10,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/math/Quaternion.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
 #include "engine/packages/traffic/TSNavigation.hpp"
+#include "engine/packages/traffic/TSTrafficAI.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Physics.hpp"
@@ -55,7 +57,10 @@ void PlayerSignsController::OnTelolet(const GameplayEvent::PlayTelolet& e) {
 
 void PlayerSignsController::OnDim(const GameplayEvent::GiveDim& e) {
     isDim = e.IsOn;
-    if (!isDim) detectedCars.clear();
+    if (!isDim) {
+        detectedCars.clear();
+        laneDimList.clear();
+    }
 }
 
 void PlayerSignsController::Update() {
@@ -129,6 +134,11 @@ void PlayerSignsController::QueryHornVolumes() {
 }
 
 void PlayerSignsController::UpdateDim() {
+    DetectCarRaycast();
+    TraverseLaneDim();
+}
+
+void PlayerSignsController::DetectCarRaycast() {
     if (playerFinder) currentLane = playerFinder->laneFound;
     engine::RaycastHit hit;
     // Only the traffic layer: a sphere as wide as the road starts inside the road slab, which every
@@ -149,4 +159,90 @@ void PlayerSignsController::UpdateDim() {
     }
     detectedCars.emplace_back(car);
     car->SetBeamed(true);
+}
+
+void PlayerSignsController::TraverseLaneDim() {
+    engine::TSMainManager* m = playerFinder ? playerFinder->manager.get() : nullptr;
+    if (m == nullptr || playerFinder->pointFound < 0) return;
+    laneDimList.clear();
+    const int lane = playerFinder->laneFound;
+    const int connector = playerFinder->connectorFound;
+    const std::vector<engine::TSPoints>* points = m->PointsOf(lane, connector);
+    int index = playerFinder->pointFound;
+    if (points == nullptr || index >= static_cast<int>(points->size())) return;
+    const int count = static_cast<int>(points->size());
+    // The way along the lane that the bus faces.
+    engine::Vector3 along;
+    if (index + 1 < count) along = (*points)[static_cast<std::size_t>(index + 1)].point - (*points)[static_cast<std::size_t>(index)].point;
+    else if (index > 0) along = (*points)[static_cast<std::size_t>(index)].point - (*points)[static_cast<std::size_t>(index - 1)].point;
+    const int step = engine::Vector3::Dot(along, transform().forward()) > 0.0f ? 1 : -1;
+    engine::TSPointRef here{lane, connector, index};
+    laneDimList.push_back(here);
+    bool onStart = true;
+    bool wasConnector = connector >= 0;
+    bool firstPast = true;
+    int startingLane = lane;
+    for (int i = 1; i < LaneDimLength; ++i) {
+        if (onStart && index + step >= 0 && index + step < count) {
+            index += step;
+            here = {lane, connector, index};
+        } else {
+            onStart = false;
+            const std::optional<engine::TSPointRef> hop = Hop(*m, here, wasConnector, step > 0 && firstPast, startingLane);
+            firstPast = false;
+            if (!hop) {
+                laneDimList.push_back({});
+                return;
+            }
+            here = *hop;
+            startingLane = here.lane;
+            wasConnector = here.connector >= 0;
+        }
+        laneDimList.push_back(here);
+        // The first car holding a point of the walk is the one the flash falls on.
+        const engine::TSPoints* p = m->Point(here);
+        if (p != nullptr && p->carwhoReserved) {
+            BeamCar(*p->carwhoReserved);
+            return;
+        }
+    }
+}
+
+std::optional<engine::TSPointRef> PlayerSignsController::Hop(engine::TSMainManager& m, const engine::TSPointRef& from,
+                                                             bool wasConnector, bool wasLastPoint, int startingLane) const {
+    const engine::TSPoints* current = m.Point(from);
+    if (current == nullptr) return std::nullopt;
+    const engine::TSLaneConnector* currentConnector = from.connector >= 0 ? m.Connector(from.lane, from.connector) : nullptr;
+    const engine::Vector3 outward = current->point - transform().position();
+    std::optional<engine::TSPointRef> best;
+    float bestDistance = 999999.0f;
+    for (const engine::TSPointRef& candidate : current->nearbyPoints) {
+        if (std::find(laneDimList.begin(), laneDimList.end(), candidate) != laneDimList.end()) continue;
+        bool accepted = false;
+        if (candidate.connector < 0) {
+            accepted = !(currentConnector == nullptr && wasLastPoint) &&
+                       ((currentConnector != nullptr && wasConnector &&
+                         (candidate.lane == currentConnector->previousLane || candidate.lane == currentConnector->nextLane)) ||
+                        (!wasConnector && candidate.lane == startingLane));
+        } else {
+            const engine::TSLaneConnector* other = m.Connector(candidate.lane, candidate.connector);
+            accepted = other != nullptr && !(currentConnector != nullptr && wasLastPoint) &&
+                       ((!wasConnector && (other->previousLane == startingLane || other->nextLane == startingLane)) ||
+                        (wasConnector && currentConnector != nullptr && other->previousLane == currentConnector->previousLane &&
+                         other->nextLane == currentConnector->nextLane));
+        }
+        const engine::TSPoints* p = accepted ? m.Point(candidate) : nullptr;
+        if (p == nullptr || engine::Vector3::Dot(outward, p->point - current->point) <= 0.0f) continue;
+        const float d = (p->point - current->point).sqrMagnitude();
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = candidate;
+        }
+    }
+    return best;
+}
+
+void PlayerSignsController::BeamCar(engine::TSTrafficAI& ai) {
+    ZORVEKTrafficCar* car = ai.gameObject().GetComponent<ZORVEKTrafficCar>();
+    if (car != nullptr && engine::Vector3::Dot(car->transform().forward(), transform().forward()) < 0.0f) car->SetBeamed(true);
 }

@@ -1,13 +1,20 @@
 // Turns the bus's horn and headlight flash into reactions of the traffic cars around it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/packages/traffic/TSLanes.hpp"
 #include "game/core/GameplayEvent.hpp"
+
+namespace engine {
+class TSMainManager;
+class TSTrafficAI;
+}  // namespace engine
 
 class ZORVEKPlayerFinder;
 class ZORVEKTrafficCar;
@@ -15,13 +22,16 @@ class ZORVEKTrafficCar;
 /// On the bus. A horn opens two volumes for one second: a car going the same way that comes into the
 /// small one moves aside, an oncoming traffic bus in the large one horns back after 1-3 s with another
 /// horn. The volumes are spheres ahead of the bus, queried every frame while open. While the flash key is
-/// held, one sphere cast 100 m ahead marks an oncoming car on the bus's lane or beside it as flashed.
+/// held, one sphere cast 100 m ahead marks an oncoming car on the bus's lane or beside it as flashed, and a
+/// walk of `LaneDimLength` points along the lane network ahead of the bus marks the first oncoming car
+/// holding one of them.
 class PlayerSignsController : public engine::Behaviour {
 public:
     float MinRotationTolerance = 0.0f;
     float MaxRotationTolerance = 90.0f;
     float CastRadius = 3.0f;
     float DimDistance = 100.0f;
+    int LaneDimLength = 15;
     float KlaxonBackProbability = 1.0f;
     float KlaxonDelayMin = 1.0f;
     float KlaxonDelayMax = 3.0f;
@@ -36,6 +46,8 @@ public:
     float minSpeedDifference = 3.0f;
 
     std::vector<engine::Ref<ZORVEKTrafficCar>> detectedCars;
+    /// The points of the last flash walk; an empty position (lane -1) where a hop found no way on.
+    std::vector<engine::TSPointRef> laneDimList;
     engine::Ref<ZORVEKPlayerFinder> playerFinder;
     bool isDim = false;
     int currentLane = 0;
@@ -46,7 +58,10 @@ public:
 
     bool IsOppositeDirection(const engine::Transform& other) const;
     void ReleaseDetectedCarRaycast() { detectedCars.clear(); }
+    /// The flash cast, then the lane walk.
     void UpdateDim();
+    void DetectCarRaycast();
+    void TraverseLaneDim();
     bool hornOpen() const { return hornOpenUntil_ > 0.0f; }
 
     void Awake() override;
@@ -60,6 +75,11 @@ private:
     /// Enter, stay and leave of the pass-by volume: an oncoming car at a clearly different speed sounds.
     void UpdatePassBy();
     std::vector<ZORVEKTrafficCar*> CarsIn(engine::Vector3 centre, float radius) const;
+    /// The walk's step past the end of a lane or connector: the nearest neighbour that continues it away
+    /// from the bus, or none.
+    std::optional<engine::TSPointRef> Hop(engine::TSMainManager& m, const engine::TSPointRef& from, bool wasConnector,
+                                          bool wasLastPoint, int startingLane) const;
+    void BeamCar(engine::TSTrafficAI& ai);
 
     float hornOpenUntil_ = 0.0f;
     std::vector<ZORVEKTrafficCar*> hornSeen_;

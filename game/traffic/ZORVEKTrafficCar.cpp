@@ -16,9 +16,11 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/core/GameController.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
 #include "game/traffic/ZORVEKTrafficAI.hpp"
+#include "game/world/DayNightController.hpp"
 
 namespace {
 constexpr const char* kEmission = "_EmissionColor";
@@ -46,6 +48,11 @@ void ZORVEKTrafficCar::Awake() {
     trafficNavigation_ = engine::Ref<engine::TSNavigation>(gameObject().GetComponent<engine::TSNavigation>());
     ai_ = engine::Ref<ZORVEKTrafficAI>(gameObject().GetComponent<ZORVEKTrafficAI>());
     engineAudioSource_ = engine::Ref<engine::AudioSource>(gameObject().GetComponent<engine::AudioSource>());
+    GameController* gc = GameController::Instance();
+    if (gc != nullptr && gc->todController) {
+        todController_ = gc->todController;
+        todController_->TurnLight.Add(this, &ZORVEKTrafficCar::TurnLight);
+    }
     if (simpleCar_) {
         engine::Ref<ZORVEKTrafficCar> self(this);
         simpleCar_->onBrakeLampChanged = [self](bool on) {
@@ -64,7 +71,15 @@ void ZORVEKTrafficCar::Start() {
     initialized = true;
 }
 
+void ZORVEKTrafficCar::OnDestroy() {
+    // The clock may have gone first, at the end of a route.
+    if (todController_) todController_->TurnLight.Remove(this, &ZORVEKTrafficCar::TurnLight);
+    todController_ = {};
+}
+
 void ZORVEKTrafficCar::OnEnable() {
+    // A pooled car coming back takes the lamps of the hour.
+    if (todController_) TurnLight(DayNightController::isLightTurnedOn);
     checkMeetPlayer = false;
     if (sirenLight) TurnSirenLight(engine::Random::value() > 0.8f);
 }

@@ -22,6 +22,7 @@ class Transform;
 }  // namespace engine
 
 class ZORVEKTrafficCar;
+class DayNightController;
 
 /// Marks a vehicle's body collider and leads from it to its car (the toll gate takes cars this way).
 class AIBody : public engine::Behaviour {
@@ -109,6 +110,7 @@ public:
     void Start() override;
     void OnEnable() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     void DetectKlaxoner();
@@ -123,6 +125,8 @@ private:
     engine::Routine FadeRoutine();
 
     engine::Ref<engine::TSSimpleCar> simpleCar_;
+    /// The day/night clock whose switch this car's head and city lamps follow.
+    engine::Ref<DayNightController> todController_;
     engine::Ref<engine::TSNavigation> trafficNavigation_;
     engine::Ref<ZORVEKTrafficAI> ai_;
     engine::Ref<engine::AudioSource> engineAudioSource_;

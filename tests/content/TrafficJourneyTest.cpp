@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "content/BusDriver.hpp"
-#include "content/InterfaceProbe.hpp"
 #include "content/CareerDriveSteps.hpp"
+#include "content/InterfaceProbe.hpp"
 #include "content/RouteDrive.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/packages/traffic/TSTrafficSpawner.hpp"
@@ -78,6 +78,11 @@ struct DensityCase {
     TrafficDensity density;
 };
 
+std::string CaseName(const ::testing::TestParamInfo<DensityCase>& info) {
+    static const char* const kLevels[] = {"Auto", "Low", "Medium", "High"};
+    return std::string(info.param.from) + "To" + info.param.to + kLevels[static_cast<int>(info.param.density)];
+}
+
 class TrafficJourneyDensityTest : public TrafficJourneyTest, public ::testing::WithParamInterface<DensityCase> {};
 
 TEST_P(TrafficJourneyDensityTest, TrafficNeverMeetsTheBusOrAnotherCarNorCrossesARedLight) {
@@ -97,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium},
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::High},
                                            DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
-                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}));
+                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}),
+                         CaseName);
 
 }  // namespace

@@ -6,9 +6,11 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/core/GameController.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
 #include "game/traffic/ZORVEKTrafficCar.hpp"
+#include "game/world/DayNightController.hpp"
 
 namespace {
 
@@ -138,6 +140,42 @@ TEST_F(ZORVEKTrafficCarTest, FlashedCarThatDoesNotSeeTheBusBrakesForOneSecond) {
     EXPECT_TRUE(car->ai()->forceBrake);
     Run(1.0f);
     EXPECT_FALSE(car->ai()->forceBrake);
+}
+
+TEST_F(ZORVEKTrafficCarTest, HeadAndCityLampsFollowTheDayNightClockAndAPooledCarTakesTheHoursLamps) {
+    Build(false);
+    engine::GameObject* game = engine::GameObject::Create("GameController");
+    auto* controller = game->AddComponent<GameController>();
+    auto* clock = engine::GameObject::Create("DayNight")->AddComponent<DayNightController>();
+    controller->todController = engine::Ref<DayNightController>(clock);
+    DayNightController::isLightTurnedOn = false;
+    ZORVEKTrafficCar* car = Car(0, 2);
+    auto lamp = [&](const char* name) {
+        auto* renderer = engine::GameObject::Create(name, &car->transform())->AddComponent<engine::MeshRenderer>();
+        renderer->SetSharedMaterial(engine::Material::FromShaderName("Standard"));
+        return engine::Ref<engine::Renderer>(renderer);
+    };
+    car->brakeLight = lamp("Brake");
+    car->headLight = lamp("Head");
+    car->headLightEffect = engine::Ref<engine::GameObject>(engine::GameObject::Create("Beam", &car->transform()));
+    clock->TurnLight(true);  // nightfall
+    EXPECT_TRUE(car->GetLightStatus(ZORVEKTrafficCar::LightType::Head));
+    EXPECT_TRUE(car->GetLightStatus(ZORVEKTrafficCar::LightType::CityLight));
+    EXPECT_TRUE(car->headLightEffect->activeSelf());
+    clock->TurnLight(false);  // morning
+    EXPECT_FALSE(car->GetLightStatus(ZORVEKTrafficCar::LightType::Head));
+    EXPECT_FALSE(car->GetLightStatus(ZORVEKTrafficCar::LightType::CityLight));
+    // Back from the pool after dark: lit at once, without waiting for the clock's next switch.
+    car->gameObject().SetActive(false);
+    DayNightController::isLightTurnedOn = true;
+    car->gameObject().SetActive(true);
+    EXPECT_TRUE(car->GetLightStatus(ZORVEKTrafficCar::LightType::Head));
+    // A destroyed car no longer listens.
+    engine::Destroy(&car->gameObject());
+    Run(0.02f);
+    clock->TurnLight(false);
+    EXPECT_EQ(clock->TurnLight.size(), 0u);
+    DayNightController::isLightTurnedOn = false;
 }
 
 TEST_F(ZORVEKTrafficCarTest, RearLampShowsBrakeOverTheCityLightAndFallsBackToIt) {
