@@ -248,7 +248,10 @@ bool PlayCommand::Drive() {
         career.Step();
     }
     driver.traffic().PrintSummary();
-    if (!career.passengers().CareerCompleted()) PassengerDriveSteps::PrintPassengers(out_, "end");
+    if (!career.passengers().CareerCompleted()) {
+        PassengerDriveSteps::PrintPassengers(out_, "end");
+        PassengerDriveSteps::PrintSavedPassengers(out_);
+    }
     // A recording goes on for a moment, so that it has the engine's stop in it.
     for (int frame = 0; options_.audio && frame < kAudioTailFrames; ++frame) {
         session_.Step();

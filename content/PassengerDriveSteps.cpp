@@ -273,6 +273,30 @@ void PassengerDriveSteps::PrintPassengers(std::ostream& out, const std::string& 
     for (const std::string& spawner : spawners) out << spawner << '\n';
 }
 
+void PassengerDriveSteps::PrintSavedPassengers(std::ostream& out) {
+    const JsonDatabase::PassengerData& saved = GameMode::CAREER_MODE->LastPassengerData();
+    std::map<std::string, int> riding;
+    for (const auto& state : saved.passengerStates) ++riding[state.destinationCity];
+    std::string line;
+    for (const auto& [city, count] : riding) line += fmt::format(" {} for {}", count, city);
+    out << fmt::format("career: in the saved career, {} on board:{}\n", saved.passengerStates.size(),
+                       line.empty() ? " none" : line);
+    const std::string track = PassengerController::CurrentTrackID();
+    std::vector<std::string> spawners;
+    for (const auto& state : saved.passengerSpawnerStates) {
+        if (state.trackID != track) continue;
+        for (const auto& info : state.spawnerInfo) {
+            std::map<std::string, int> waiting;
+            for (const std::string& city : info.passengerDestinations) ++waiting[city];
+            std::string list;
+            for (const auto& [city, count] : waiting) list += fmt::format(" {} for {}", count, city);
+            if (!list.empty()) spawners.push_back(fmt::format("career: in the saved career, waiting at {}:{}", info.name, list));
+        }
+    }
+    std::sort(spawners.begin(), spawners.end());
+    for (const std::string& spawner : spawners) out << spawner << '\n';
+}
+
 void PassengerDriveSteps::Step() {
     hold_ = false;
     slow_ = false;

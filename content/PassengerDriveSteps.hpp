@@ -44,6 +44,9 @@ public:
     /// Prints the riding passengers by destination and, per spawner of the active track, the
     /// destinations of those still waiting, after `when` ("start", "end").
     static void PrintPassengers(std::ostream& out, const std::string& when);
+    /// Prints the same from the saved career as last written (at the last track switch or arrival),
+    /// which is what a later run continues with.
+    static void PrintSavedPassengers(std::ostream& out);
 
     void OnPickupArea(const GameplayEvent::PickupArea& e);
     void OnDropArea(const GameplayEvent::DropArea& e);

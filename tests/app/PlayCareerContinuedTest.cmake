@@ -1,8 +1,9 @@
 # A career cut short and continued, as the runner ships it: the first run drives the default route
 # for 70 s (the bus has taken passengers on at the source's station and others wait by the road on
-# the next track) and leaves the career saved; the second continues it to the destination. The
-# second run must start with exactly the riders and the waiting people the first one left, and
-# play the career to its end: people get off and pay at each city and the career table is confirmed.
+# the next track) and leaves the route; the second continues the saved career to the destination.
+# The career is written at each track switch and arrival, so the second run must start with exactly
+# the riders and the waiting people of the saved career the first one printed, and play the career
+# to its end: people get off and pay at each city and the career table is confirmed.
 # Run as: cmake -DBUSGAME=<path> -DWORK=<scratch folder> -P PlayCareerContinuedTest.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -17,13 +18,14 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the continued run failed (${rc}):\n${second}\n${err}")
 endif()
 
-# The passenger lines: "career: at the end, ..." of the first run, "career: at the start, ..." of the second.
+# The passenger lines: "career: in the saved career, ..." of the first run, "career: at the start, ..." of the second.
 function(passenger_lines text when out)
   string(REGEX MATCHALL "career: at the ${when}, [^\n]*" lines "${text}")
   string(REPLACE "career: at the ${when}, " "" lines "${lines}")
   set(${out} "${lines}" PARENT_SCOPE)
 endfunction()
-passenger_lines("${first}" "end" left)
+string(REGEX MATCHALL "career: in the saved career, [^\n]*" left "${first}")
+string(REPLACE "career: in the saved career, " "" left "${left}")
 passenger_lines("${second}" "start" found)
 if(NOT left MATCHES "[1-9][0-9]* on board: [1-9]" OR NOT left MATCHES "waiting at StreetSpawner")
   message(FATAL_ERROR "the first run should end with riders and people waiting by the road, not \"${left}\":\n${first}")

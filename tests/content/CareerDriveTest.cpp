@@ -9,8 +9,10 @@
 #include "content/BusDriver.hpp"
 #include "content/RouteDrive.hpp"
 #include "content/Content.hpp"
+#include "content/DriveInterfaceSteps.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "game/core/Database.hpp"
+#include "game/core/TitleScreenController.hpp"
 #include "game/core/UIEvent.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/route/CareerStatistics.hpp"
@@ -26,7 +28,20 @@
 
 namespace {
 
-class CareerDriveTest : public MenuSceneFixture {};
+class CareerDriveTest : public MenuSceneFixture {
+protected:
+    /// Steps until the route has ended into the menu scene and its main menu shows.
+    bool BackInTheMainMenu() {
+        return StepUntil(
+                   [] {
+                       return engine::SceneManager::GetActiveScene().name() == content::kMainScene &&
+                              TitleScreenController::Instance() != nullptr;
+                   },
+                   900) &&
+               StepUntil([] { return InterfaceProbe::IsOpen("page MainMenu") && !InterfaceProbe::IsFullScreenLoading(); },
+                         900);
+    }
+};
 
 TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndDialog) {
     ASSERT_TRUE(ReachMainMenu());
@@ -145,18 +160,25 @@ TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshP
         BusDriver driver(Keys(), log);
         RouteDrive drive(driver, log);
         CareerDriveSteps career(driver, log, false);
-        for (int frame = 0; frame < 60 * 60 * 4 && (career.passengers().Boarded() == 0 || career.Busy()); ++frame) {
+        // On to the road track: its arrival saves the career with the riders taken on at the station.
+        const auto onTheRoad = [] {
+            const auto& route = GameController::Instance()->sceneController;
+            return route && route->TrackIndex() >= 1 && route->StartDetectPos();
+        };
+        for (int frame = 0; frame < 60 * 60 * 4 && !onTheRoad(); ++frame) {
             Step();
             drive.Step();
             career.Step();
             driver.Step(kDt);
         }
         ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
+        // Left as a player leaves it, which saves the career.
+        DriveInterfaceSteps steps(Keys(), log);
+        ASSERT_TRUE(steps.LeaveRoute()) << log.str();
     }
-    GameController::Instance()->EndGame(content::kMainScene);
-    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(BackInTheMainMenu());
     ASSERT_NE(engine::StoredSettings::GetString("cPassengerData").find("\"passengerName\""), std::string::npos)
-        << "the riders are saved with the career";
+        << "the riders are saved with the career: " << engine::StoredSettings::GetString("cPassengerData");
     const int cash = GameController::Instance()->player->cash;
     const std::string leg = R"("passengerDestination":[{"source":"Karangsegara","destination":"Sekarwangi","amount":)";
     const struct {
@@ -183,8 +205,8 @@ TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshP
         ASSERT_TRUE(StepUntil([gc] { return gc->sceneController && gc->sceneController->StartDetectPos(); }, 1800));
         Step(2);
         EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(), [](const std::string& line) {
-            return line.find("Warning") != std::string::npos && line.find("assenger") != std::string::npos;
-        }));
+            return line.starts_with("Saved passenger") || line == "Saved career record is unreadable: cPassengerData";
+        })) << "a warning says the record was not used";
         ASSERT_TRUE(gc->passengerController);
         EXPECT_TRUE(gc->passengerController->passengerOnBus.empty());
         EXPECT_EQ(gc->player->cash, cash) << "a damaged record costs no money";
@@ -194,7 +216,7 @@ TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshP
         }
         EXPECT_GT(waiting, 0) << "people wait again for the rest of the route";
         gc->EndGame(content::kMainScene);
-        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(BackInTheMainMenu());
     }
 }
 
