@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/Resources.hpp"
+#include "game/core/EventManager.hpp"
 #include "tests/game/minimap/MinimapFixture.hpp"
 
 namespace {
@@ -160,6 +162,22 @@ TEST_F(MinimapControllerTest, InitWithoutTheTracksLaneObjectKeepsThePreviousGrap
     EXPECT_TRUE(Logged("Lanes not found!"));
     EXPECT_EQ(minimap->waypoints.size(), 12u);
     EXPECT_EQ(changes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MinimapControllerTest, TheBusGetsOnePlayerIconForTheWholeRoute) {
+    engine::Resources::RegisterTemplate("Minimap/TestIcon", [](engine::GameObject& root) { root.SetName("Icon"); });
+    minimap->playerIconTemplate = engine::Resources::LoadTemplate("Minimap/TestIcon");
+    for (int spawn = 0; spawn < 2; ++spawn) {
+        EventManager::TriggerEvent(GameplayEvent::PlayerSpawnedOnPortal(SpawnAreaProperties{}));
+        Step();
+    }
+    ASSERT_NE(minimap->PlayerIcon(), nullptr);
+    EXPECT_EQ(minimap->PlayerIcon()->transform().parent(), &bus->transform());
+    EXPECT_EQ(bus->transform().childCount(), 1);
 }
 
 }  // namespace
