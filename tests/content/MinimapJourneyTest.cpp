@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "content/BusDriver.hpp"
+#include "content/CareerDriveSteps.hpp"
 #include "content/InterfaceProbe.hpp"
 #include "content/MinimapDriveSteps.hpp"
 #include "content/RouteDrive.hpp"
+#include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/Gate.hpp"
+#include "game/minimap/MinimapMesh.hpp"
 #include "game/minimap/MinimapController.hpp"
 #include "game/minimap/SignPostManager.hpp"
 #include "game/route/RouteSceneController.hpp"
@@ -64,6 +68,43 @@ TEST_F(MinimapJourneyTest, TheDistanceToTheExitFallsOnEveryTrackDrivenThrough) {
     EXPECT_TRUE(boardFilled) << "a junction board on the way was filled from the minimap's path";
     EXPECT_NE(log.str().find(" | minimap "), std::string::npos) << log.str();
     EXPECT_NE(log.str().find(" m to exit"), std::string::npos);
+}
+
+TEST_F(MinimapJourneyTest, ADropAtACitysStationTurnsTheMinimapFromTheTerminalToTheExit) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Cendana", "Wanasari") && InterfaceProbe::Press("Ready"));
+    BusDriver driver(Keys(), log);
+    RouteDrive drive(driver, log);
+    CareerDriveSteps career(driver, log, false);
+    RouteSceneController* route = nullptr;
+    // On to the fourth track, Tirtapura: a city on the way whose station the bus has not called at.
+    for (int frame = 0; frame < 60 * 60 * 4; ++frame) {
+        Step();
+        drive.Step();
+        career.Step();
+        driver.Step(kDt);
+        route = GameController::Instance()->sceneController.get();
+        if (drive.TracksVisited() >= 4 && route != nullptr && !route->IsLoading() && route->StartDetectPos()) break;
+    }
+    ASSERT_GE(drive.TracksVisited(), 4) << log.str();
+    ASSERT_NE(route, nullptr);
+    MinimapController* minimap = RouteMinimap();
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_TRUE(route->destinationGate);
+    EXPECT_EQ(route->destinationGate->id, "S-01") << "a city on the way guides to its terminal first";
+    EXPECT_FALSE(minimap->meshCreator->DefaultPathManipulation());
+
+    EventManager::TriggerEvent(GameplayEvent::DropArea(nullptr, route->TrackIndex()));
+    ASSERT_TRUE(route->destinationGate);
+    EXPECT_EQ(route->destinationGate->id, "G-02");
+    const MinimapMesh& mesh = *minimap->meshCreator;
+    EXPECT_TRUE(mesh.DefaultPathManipulation());
+    ASSERT_FALSE(mesh.startPathPositions.empty());
+    // The default path runs from the terminal's road to the exit gate's.
+    const engine::Vector3 exit = route->destinationGate->portal->transform().position();
+    EXPECT_LT((mesh.startPathPositions.back() - exit).magnitude(), 25.0f);
+    EXPECT_EQ(mesh.startPath->positionCount(), static_cast<int>(mesh.startPathPositions.size()));
 }
 
 }  // namespace
