@@ -1,5 +1,6 @@
 #include "content/BusDriver.hpp"
 #include "content/SkyStatus.hpp"
+#include "content/MinimapDriveSteps.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -339,5 +340,5 @@ std::string BusDriver::StatusLine(MachineController& machine) const {
         time_, speed, machine.FuelLevel(), machine.gearStateForward ? "forward" : "reverse",
         machine.isEngineOn() ? "on" : "off", HeadlampName(machine.headlamp), SignalName(machine.signalStates),
         machine.isDoorsOpened() ? "open" : "closed", WiperName(machine.wiperMode), machine.isStrobesOn() ? "on" : "off",
-        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus() + SkyStatus();
+        machine.isParkingBrakeOn() ? "on" : "off", frozen ? "frozen" : "free") + DriveInterfaceSteps::PanelStatus() + SkyStatus() + MinimapStatus();
 }

@@ -2,6 +2,7 @@
 
 #include "content/Content.hpp"
 #include "content/scenes/DriveRoad.hpp"
+#include "content/scenes/MinimapObjects.hpp"
 #include "content/scenes/TrafficSetup.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
@@ -17,6 +18,7 @@
 #include "game/core/TagManager.hpp"
 #include "game/core/TimeAds.hpp"
 #include "game/route/RouteSceneController.hpp"
+#include "game/minimap/MinimapController.hpp"
 
 void GameplayScene::Register() {
     engine::SceneManager::RegisterScene(content::kGameplayScene, &GameplayScene::Build);
@@ -26,7 +28,7 @@ void GameplayScene::Build(engine::Scene&) {
     engine::GameObject* streamer = engine::GameObject::Create("SceneStreamer");
     streamer->SetTag(TagManager::SceneStreamer);
     TrafficSetup::Build(streamer->transform());
-    streamer->AddComponent<RouteSceneController>();
+    streamer->AddComponent<RouteSceneController>()->minimapController = engine::Ref<MinimapController>(&MinimapObjects::Build());
 
     engine::GameObject* spawner = engine::GameObject::Create("Spawner");
     spawner->SetTag(TagManager::Spawner);
@@ -35,6 +37,7 @@ void GameplayScene::Build(engine::Scene&) {
     camera->SetTag("MainCamera");
     auto* lens = camera->AddComponent<engine::Camera>();
     lens->farClipPlane = 1500.0f;
+    lens->cullingMask = MinimapObjects::kOtherLayers;
     lens->clearFlags = engine::CameraClearFlags::SolidColor;
     lens->backgroundColor = {0.55f, 0.72f, 0.90f, 1.0f};
     camera->AddComponent<CinematicController>();

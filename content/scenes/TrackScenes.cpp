@@ -2,6 +2,7 @@
 
 #include "content/scenes/SceneDressing.hpp"
 #include "content/scenes/TrackLanes.hpp"
+#include "content/scenes/TrackJunctionSigns.hpp"
 
 #include <cmath>
 #include <memory>
@@ -145,6 +146,7 @@ void TrackScenes::Build(const TrackLayout& track) {
     BuildRoad(parent);
     BuildRestorePoint(parent);
     TrackLanes::Build(parent);
+    TrackJunctionSigns::Place(parent, track.name);
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
 }

@@ -97,6 +97,20 @@ void BuildRegions(HUDController& hud, engine::GameObject& dynamic) {
     hud.strobesButton = Ref<engine::GameObject>(&strobes);
 }
 
+/// The minimap's hide control on its panel and the show button that brings it back once slid away.
+void BuildMinimapButtons(RawImageMinimapUI& minimap, engine::GameObject& rig) {
+    Ref<RawImageMinimapUI> self(&minimap);
+    UiBuilder::Button("MinimapHideButton", &minimap.transform(), "v")->onClick.AddListener([self] {
+        if (self) self->HideMinimap();
+    });
+    engine::Button* show = UiBuilder::Button("MinimapShowButton", &rig.transform(), "^");
+    show->onClick.AddListener([self] {
+        if (self) self->ShowMinimap();
+    });
+    minimap._ButtonShowImage = Ref<engine::Image>(show->GetComponent<engine::Image>());
+    show->gameObject().SetActive(false);
+}
+
 HUDController& BuildControllerRig(UIController& ui, engine::GameObject& root) {
     engine::GameObject* rig = UiBuilder::Panel("ControllerRig", &root.transform());
     ui.controllerRig = Ref<engine::GameObject>(rig);
@@ -118,8 +132,11 @@ HUDController& BuildControllerRig(UIController& ui, engine::GameObject& root) {
         Ref<engine::GameObject>(&UiBuilder::Button("VisibilityButton", &rig->transform(), "HUD")->gameObject());
     hud->touchZone = Ref<engine::GameObject>(UiBuilder::Panel("TouchZone", &rig->transform()));
     engine::GameObject* minimap = UiBuilder::Panel("MinimapUI", &rig->transform());
-    minimap->AddComponent<engine::RawImage>();
-    hud->minimapUi = Ref<RawImageMinimapUI>(minimap->AddComponent<RawImageMinimapUI>());
+    auto* map = minimap->AddComponent<engine::RawImage>();
+    auto* minimapUi = minimap->AddComponent<RawImageMinimapUI>();
+    hud->minimapUi = Ref<RawImageMinimapUI>(minimapUi);
+    minimapUi->_MapImage = Ref<engine::RawImage>(map);
+    BuildMinimapButtons(*minimapUi, *rig);
     engine::GameObject* native = UiBuilder::Panel("NativeUnit", &rig->transform());
     hud->nativeUnit = Ref<engine::Image>(native->AddComponent<engine::Image>());
     hud->floatHudButton =

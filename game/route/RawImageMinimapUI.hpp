@@ -1,23 +1,46 @@
 // The HUD's minimap panel: the picture of the road map drawn on the control layer.
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/tween/Tween.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RawImage.hpp"
 
-/// Shows the minimap picture on its own object's raw image. The map's drawing belongs to the
-/// minimap service; the HUD only switches the panel on and off and sets its opacity.
+/// Shows the minimap camera's picture. The player can slide the panel away (HideMinimap, a show
+/// button appears) and back (ShowMinimap); the HUD's opacity states switch it on and off and set its
+/// opacity independently of that. Unset references fall back to this component's own object and its
+/// raw image.
 class RawImageMinimapUI : public engine::Behaviour {
 public:
-    /// Shows or hides the panel (its object's active flag).
-    void EnableSelf(bool on) { gameObject().SetActive(on); }
-    /// The picture's alpha; without a raw image nothing changes.
-    void SetOpacity(float opacity) {
-        if (auto* image = GetComponent<engine::RawImage>()) image->SetAlpha(opacity);
-    }
-    bool IsShown() const { return gameObject().activeSelf(); }
-    float Opacity() const {
-        const auto* image = GetComponent<engine::RawImage>();
-        return image != nullptr ? image->color().a : 0.0f;
-    }
+    static constexpr float kSlideSeconds = 2.0f;
+
+    engine::Vector3 minimapStartPos = engine::Vector3::zero();
+    engine::Ref<engine::Transform> minimapParent;
+    bool isHidden = false;
+    engine::Ref<engine::Image> _ButtonShowImage;
+    engine::Ref<engine::RawImage> _MapImage;
+
+    void Start() override;
+    /// Slides the panel below the screen (its height mirrored) and shows the show button.
+    void HideMinimap();
+    /// Slides the panel back to where it was when hidden and hides the show button.
+    void ShowMinimap();
+    /// The alpha of the picture and of the show button, each when present.
+    void SetOpacity(float opacity);
+    /// Switches the panel on or off; while it is slid away the show button follows.
+    void EnableSelf(bool on);
+
+    bool IsShown() const;
+    float Opacity() const;
+
+private:
+    engine::Transform& Parent();
+    engine::RawImage* MapImage() const;
+    void SetShowButton(bool on);
+    std::shared_ptr<engine::Tween> slide_;
 };

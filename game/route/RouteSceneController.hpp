@@ -28,6 +28,7 @@ class GameController;
 class LicensePlateSetter;
 class LoadingListener;
 class MachineController;
+class MinimapController;
 class TrafficController;
 class ZORVEKVehicleCameraController;
 
@@ -73,6 +74,8 @@ public:
     std::vector<SceneObjectModel> sceneObjectsToLoad;
     /// The gate the route currently guides to.
     std::shared_ptr<Gate> destinationGate;
+    /// The HUD minimap's road graph; without it the minimap steps are skipped.
+    engine::Ref<MinimapController> minimapController;
     /// Invoked by the game controller when it has spawned the bus.
     std::function<void()> OnPlayerLoaded;
     /// Developer switch: raises GameplayEvent::DropArea once in the next frame.
@@ -176,6 +179,8 @@ private:
     void CloseRoadGatesOfLastTrack();
     void ChooseTarget();
     void ChooseMinimapPath();
+    /// Points the minimap from `from`'s portal to `to`'s (turned round): a new track's graph, or a new path.
+    void GuideMinimap(const Gate& from, const Gate& to, bool guided, bool newTrack);
     void SetSignPostTexts(Gate& from, Gate& to) const;
     float BusLength() const;
     bool VisitedRouteStation(const std::string& trackName) const;

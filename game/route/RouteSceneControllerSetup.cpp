@@ -18,6 +18,7 @@
 #include "game/traffic/TrafficController.hpp"
 #include "game/route/RouteSceneData.hpp"
 #include "game/route/HUDController.hpp"
+#include "game/minimap/MinimapController.hpp"
 
 namespace {
 /// Share of the bus length by which the bus stands in front of the portal it arrives through.
@@ -164,8 +165,44 @@ void RouteSceneController::ChooseTarget() {
 }
 
 void RouteSceneController::ChooseMinimapPath() {
-    // The minimap belongs to the world's services; without its controller the step is skipped.
-    engine::Log::Error("Minimap Controller hasn't been assigned!");
+    if (!minimapController) {
+        engine::Log::Error("Minimap Controller hasn't been assigned!");
+        return;
+    }
+    RouteSceneData& data = *_currentSceneData;
+    const auto track = CurrentScene();
+    auto gateOf = [&data](const std::string& id) { return data.gateLookup.count(id) != 0 ? data.GetGate(id) : nullptr; };
+    std::shared_ptr<Gate> from;
+    std::shared_ptr<Gate> to;
+    bool guided = true;
+    if (track == SourceCity() || VisitedRouteStation(track->Name())) {
+        from = gateOf(kTerminalGate);
+        to = data.GetExitGate();
+    } else {
+        const auto entered = _gateVisited.GetLastVisited(true);
+        from = entered ? gateOf(entered->id) : nullptr;
+        guided = track->IsInBetween();
+        to = guided ? data.GetExitGate() : gateOf(kTerminalGate);
+    }
+    // Without both gates (the destination city seen again after its station) the minimap keeps its path.
+    if (!from || !to) return;
+    GuideMinimap(*from, *to, guided, true);
+    destinationGate = to;
+    SetSignPostTexts(*from, *to);
+}
+
+void RouteSceneController::GuideMinimap(const Gate& from, const Gate& to, bool guided, bool newTrack) {
+    if (!from.portal || !to.portal) return;
+    engine::GameObject* destination = engine::GameObject::Create("MinimapDestination");
+    const engine::Transform& portal = to.portal->transform();
+    destination->transform().SetPosition(portal.position());
+    destination->transform().SetEulerAngles(portal.eulerAngles() + engine::Vector3(0.0f, 180.0f, 0.0f));
+    if (newTrack) {
+        minimapController->Init(CurrentScene()->Name(), from.portal->transform(), destination->transform(), guided);
+    } else {
+        minimapController->ChangeDefaultPath(from.portal->transform(), destination->transform(), guided);
+    }
+    engine::DestroyImmediate(destination);
 }
 
 void RouteSceneController::SetSignPostTexts(Gate& from, Gate& to) const {
@@ -286,9 +323,14 @@ void RouteSceneController::SetDepartureMinimap() {
         engine::Log::Info("Arrived at final station.");
         return;
     }
-    engine::Log::Error("Minimap Controller hasn't been assigned!");
+    const auto from = data.gateLookup.count(kTerminalGate) != 0 ? data.GetGate(kTerminalGate) : nullptr;
+    if (!minimapController) {
+        engine::Log::Error("Minimap Controller hasn't been assigned!");
+    } else if (from) {
+        GuideMinimap(*from, *to, true, false);
+    }
     destinationGate = to;
-    if (auto from = data.gateLookup.count(kTerminalGate) != 0 ? data.GetGate(kTerminalGate) : nullptr) {
+    if (from) {
         SetSignPostTexts(*from, *to);
     }
 }
