@@ -2,6 +2,7 @@
 
 #include "content/scenes/SceneDressing.hpp"
 #include "content/scenes/TrackLanes.hpp"
+#include "content/scenes/TrackMinimapTile.hpp"
 
 #include <cmath>
 #include <memory>
@@ -147,4 +148,5 @@ void TrackScenes::Build(const TrackLayout& track) {
     TrackLanes::Build(parent);
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
+    root->AddComponent<TrackMinimapTile>()->track = track.name;
 }

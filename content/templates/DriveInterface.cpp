@@ -6,6 +6,7 @@
 #include "content/scenes/SettingsPage.hpp"
 #include "content/scenes/TrackServices.hpp"
 #include "content/scenes/UiBuilder.hpp"
+#include "content/templates/SpriteMinimapPanel.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
@@ -221,4 +222,5 @@ void DriveInterface::Build(engine::GameObject& root) {
     BuildCranePanels(*ui, root);
     TrackServices::BuildFuelMenu(*ui, root);
     BuildSettings(*ui, root);
+    SpriteMinimapPanel::Build(root);
 }
