@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "content/scenes/DriveRoad.hpp"
+#include "content/scenes/SceneDressing.hpp"
 #include "content/scenes/TrackScenes.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -16,11 +18,19 @@
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 
-/// Puts the camera straight above the middle of the track's area, top of the picture towards +z, wide
-/// enough to show the whole area and the margin.
+/// Puts the camera straight above the middle of the track's area and its gates (a city's terminal lies
+/// on the gameplay road, away from the track's own road), top of the picture towards +z, wide enough to
+/// show all of them and the margin.
 void Frame(engine::Camera& camera, const RouteSceneData& data) {
-    const float halfX = (data.areaMax.x - data.areaMin.x) * 0.5f + MinimapTileCapture::kMargin;
-    const float halfZ = (data.areaMax.z - data.areaMin.z) * 0.5f + MinimapTileCapture::kMargin;
+    engine::Vector3 lo = data.areaMin, hi = data.areaMax;
+    for (const auto& gate : data.gates) {
+        if (!gate || !gate->portal) continue;
+        const engine::Vector3 at = gate->portal->transform().position();
+        lo = {std::min(lo.x, at.x), lo.y, std::min(lo.z, at.z)};
+        hi = {std::max(hi.x, at.x), hi.y, std::max(hi.z, at.z)};
+    }
+    const float halfX = (hi.x - lo.x) * 0.5f + MinimapTileCapture::kMargin;
+    const float halfZ = (hi.z - lo.z) * 0.5f + MinimapTileCapture::kMargin;
     camera.orthographic = true;
     camera.orthographicSize = std::max(halfZ, halfX / camera.aspect());
     camera.nearClipPlane = 1.0f;
@@ -28,8 +38,7 @@ void Frame(engine::Camera& camera, const RouteSceneData& data) {
     camera.clearFlags = engine::CameraClearFlags::SolidColor;
     camera.backgroundColor = {0.0f, 0.0f, 0.0f, 1.0f};
     camera.transform().SetPositionAndRotation(
-        {(data.areaMin.x + data.areaMax.x) * 0.5f, MinimapTileCapture::kCameraHeight,
-         (data.areaMin.z + data.areaMax.z) * 0.5f},
+        {(lo.x + hi.x) * 0.5f, MinimapTileCapture::kCameraHeight, (lo.z + hi.z) * 0.5f},
         engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
 }
 }  // namespace
@@ -54,6 +63,10 @@ MinimapTileCapture::Result MinimapTileCapture::Capture(const std::string& track,
     }
     engine::SceneManager::LoadScene(track);
     engine::Engine::Current().Frame(kFrame);
+    // The bus drives a track beside the gameplay scene's road (a city's terminal is on it): the tile
+    // shows both, as the drive does.
+    DriveRoad::Build();
+    SceneDressing::Dress(*engine::GameObject::Find(DriveRoad::kRootName));
     auto* data = engine::FindObjectOfType<RouteSceneData>();
     if (data == nullptr) {
         result.why = "the track \"" + track + "\" has no scene data";

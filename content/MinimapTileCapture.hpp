@@ -4,8 +4,9 @@
 #include <filesystem>
 #include <string>
 
-/// Loads a track scene alone into the current engine (which has the content registered), frames an
-/// orthographic capture camera over the track's area and runs the capture tool on it, which writes
+/// Loads a track scene into the current engine (which has the content registered) with the gameplay
+/// scene's road beside it, as a drive has them, frames an orthographic capture camera over the
+/// track's area and gates and runs the capture tool on it, which writes
 /// `<folder>/<track>.png` and `<folder>/<track>.txt`. One capture per engine: the track stays loaded.
 class MinimapTileCapture {
 public:

@@ -60,6 +60,7 @@ void MinimapUI::Init(const std::shared_ptr<MinimapData>& minimapData, const std:
         engine::Log::Warning("Minimap tile \"" + model->ID + "\": " + why + "; no minimap");
         _MinimapModel.reset();
         _AtlasData.reset();
+        if (_MapImage) _MapImage->sprite.clear();
         return;
     }
     _MinimapModel = *model;

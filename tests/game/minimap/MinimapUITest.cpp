@@ -161,6 +161,7 @@ TEST_F(MinimapUITest, ADamagedOrHostileAtlasGivesAWarningAndNoMinimap) {
         EXPECT_FALSE(ui->IsShowingMap()) << text;
         EXPECT_TRUE(log.Contains("Minimap tile \"Tile\": ")) << text;
         EXPECT_TRUE(ui->instantiatedSignsList.empty()) << text;
+        EXPECT_EQ(ui->_MapImage->sprite, "") << "the good tile's picture is not left standing";
         data->minimaps = {{"Tile", "Minimap/Tile", Atlas("")}};
     }
 }
@@ -186,7 +187,10 @@ TEST_F(MinimapUITest, OtherObjectsGetOneMarkerEachThatFollowsThemAndGoesWithThem
     const auto* image = marker->gameObject().GetComponent<engine::Image>();
     EXPECT_EQ(image->sprite, "other-bus");
     EXPECT_EQ(image->color().a, 1.0f);
-    EXPECT_EQ(marker->gameObject().GetComponent<engine::Shadow>()->effectDistance, (engine::Vector2{2, -2}));
+    EXPECT_NE(marker->gameObject().GetComponent<engine::Outline>(), nullptr);
+    const auto effects = marker->gameObject().GetComponents<engine::Shadow>();
+    ASSERT_EQ(effects.size(), 2u) << "an outline and a shadow";
+    EXPECT_EQ(effects[1]->effectDistance, (engine::Vector2{2, -2}));
     EXPECT_EQ(marker->sizeDelta(), (engine::Vector2{24, 24}));
     Step();
     EXPECT_EQ(marker->anchoredPosition(), (engine::Vector2{300, 150}));
