@@ -14,7 +14,7 @@ class SpriteMinimapPanel {
 public:
     /// The tiles' pictures are this many pixels square (scripts/capture-minimaps writes them so); the
     /// tile is shown at its picture's size.
-    static constexpr float kTileSize = 256.0f;
+    static constexpr float kTileSize = 512.0f;
     /// The visible window onto the tile.
     static constexpr float kWindowSize = 160.0f;
     static constexpr const char* kPanelName = "SpriteMinimap";
