@@ -18,7 +18,8 @@ void TrackMinimapTile::Update() {
     const bool search = framesToSearch_-- <= 0;
     if (search) framesToSearch_ = kSearchEvery;
     if (!controller_ && search) controller_ = engine::FindObjectOfType<RouteSceneController>();
-    if (!controller_ || controller_->CurrentSceneData() != GetComponent<RouteSceneData>()) return;
+    if (!sceneData_) sceneData_ = GetComponent<RouteSceneData>();
+    if (!controller_ || controller_->CurrentSceneData() != sceneData_.get()) return;
     if (!minimap_ && search) minimap_ = engine::FindObjectOfType<MinimapUI>(true);
     engine::GameObject* bus = minimap_ && search ? engine::GameObject::FindWithTag(TagManager::Player) : nullptr;
     if (!minimap_ || bus == nullptr) return;

@@ -25,6 +25,7 @@ public:
 private:
     engine::Ref<RouteSceneController> controller_;
     engine::Ref<MinimapUI> minimap_;
+    engine::Ref<RouteSceneData> sceneData_;
     bool handedOver_ = false;
     int framesToSearch_ = 0;
 };

@@ -57,6 +57,12 @@ TEST_F(MinimapTileCaptureTest, ATracksTileShowsItsRoadWhereItsAtlasPutsTheRoad) 
         const engine::Color grass = at(TrackScenes::kRoadX + 40.0f, z);
         EXPECT_GT(grass.g, grass.r + 0.1f) << "green beside the road at z " << z;
     }
+    // The gameplay road bends right towards +z: on the picture's top, not mirrored to its bottom.
+    const engine::Color bend = at(20.0f, 175.0f);
+    EXPECT_NEAR(bend.r, bend.g, 0.08f) << "the gameplay road's bend";
+    EXPECT_LT(bend.g, 0.5f);
+    const engine::Color belowBend = at(20.0f, 25.0f);
+    EXPECT_GT(belowBend.g, belowBend.r + 0.1f) << "grass where a mirrored picture would put the bend";
 }
 
 TEST_F(MinimapTileCaptureTest, AnUnknownTrackIsRefusedAndWritesNothing) {

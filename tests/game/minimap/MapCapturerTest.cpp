@@ -109,7 +109,10 @@ TEST_F(MapCapturerTest, AFailedWriteReportsAThousandAndAFailedAtlasLeavesThePict
     struct Case {
         std::string folder, name;
     };
+    // A folder where the atlas cannot be written but the picture could: a folder stands at its name.
+    std::filesystem::create_directories(out.path() / "blocked" / "Tile.txt");
     const Case cases[] = {
+        {(out.path() / "blocked").string(), "Tile"},
         {(out.path() / "missing" / "deeper").string(), "Tile"},
         {out.path().string(), "../Escaped"},
         {out.path().string(), ""},
@@ -121,7 +124,8 @@ TEST_F(MapCapturerTest, AFailedWriteReportsAThousandAndAFailedAtlasLeavesThePict
         EXPECT_EQ(events, (std::vector<std::string>{"start", "10", "30", "1000"})) << c.folder << " " << c.name;
         engine::DestroyImmediate(&capturer->gameObject());
     }
-    EXPECT_TRUE(std::filesystem::is_empty(out.path())) << "neither picture nor atlas anywhere";
+    EXPECT_FALSE(std::filesystem::exists(out.path() / "blocked" / "Tile.png")) << "no picture without its atlas";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path()), {}), 1) << "nothing beside the folder";
     EXPECT_FALSE(std::filesystem::exists(out.path().parent_path() / "Escaped.txt"));
     EXPECT_TRUE(log.Contains("Map capture: cannot open"));
 }
