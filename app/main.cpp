@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/CaptureMinimapCommand.hpp"
 #include "app/GarageCommand.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/SettingsCommand.hpp"
@@ -156,7 +157,22 @@ int main(int argc, char** argv) {
     garageCommand->add_option("--picture", garage.picture, "Write the preview bus as the garage camera shows it (PNG)");
     garageCommand->add_option("steps", garage.steps, "Steps such as shop:buy=BUS_ID or cart:checkout")->required();
 
+    CaptureMinimapCommand::Options capture;
+    std::string captureSize = "512x512";
+    CLI::App* captureCommand =
+        app.add_subcommand("capture-minimap", "Photograph a track from above and write its minimap tile and atlas");
+    captureCommand->add_option("track", capture.track, "Track scene to capture")->required();
+    captureCommand->add_option("out_dir", capture.outDir, "Folder for TRACK.png and TRACK.txt")->required();
+    captureCommand->add_option("--size", captureSize, "Picture size WxH (default 512x512)")->check(ScreenSize());
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*captureCommand) {
+        const auto cross = captureSize.find('x');
+        capture.width = std::stoi(captureSize.substr(0, cross));
+        capture.height = std::stoi(captureSize.substr(cross + 1));
+        return CaptureMinimapCommand(capture, std::cout).Run();
+    }
 
     if (*garageCommand) {
         garageFlags.ApplyTo(garage.session);

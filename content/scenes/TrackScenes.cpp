@@ -3,6 +3,7 @@
 #include "content/scenes/SceneDressing.hpp"
 #include "content/scenes/TrackLanes.hpp"
 #include "content/scenes/TrackJunctionSigns.hpp"
+#include "content/scenes/TrackMinimapTile.hpp"
 
 #include <cmath>
 #include <memory>
@@ -149,4 +150,5 @@ void TrackScenes::Build(const TrackLayout& track) {
     TrackJunctionSigns::Place(parent, track.name);
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
+    root->AddComponent<TrackMinimapTile>()->track = track.name;
 }

@@ -7,6 +7,7 @@
 #include "content/scenes/TrackServices.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/CareerScreens.hpp"
+#include "content/templates/SpriteMinimapPanel.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/GameObject.hpp"
@@ -240,4 +241,5 @@ void DriveInterface::Build(engine::GameObject& root) {
     TrackServices::BuildFuelMenu(*ui, root);
     CareerScreens::Build(root);
     BuildSettings(*ui, root);
+    SpriteMinimapPanel::Build(root);
 }
