@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "content/scenes/TrackServices.hpp"
+#include "content/scenes/TrackWeather.hpp"
 #include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -147,4 +148,5 @@ void TrackScenes::Build(const TrackLayout& track) {
     TrackLanes::Build(parent);
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
+    TrackWeather::Place(parent, track.name, track.isCity);
 }
