@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "content/scenes/TrackScenes.hpp"
 #include "engine/core/GameObject.hpp"
@@ -18,10 +19,12 @@
 #include "game/world/StreetLightController.hpp"
 
 namespace {
-constexpr float kRoadLength = 200.0f;
+/// The lamps stand outside the kerb lanes of the road the bus drives, from its start to its end.
+constexpr float kLampFirstZ = -20.0f;
+constexpr float kLampLastZ = 230.0f;
 constexpr float kLampSpacing = 40.0f;
 constexpr float kLampHeight = 6.0f;
-constexpr float kLampSide = TrackScenes::kRoadWidth * 0.5f + 1.5f;
+constexpr float kLampSide = 13.5f;
 /// Where the bus's terminal lies on a city track (the track's terminal portal).
 constexpr engine::Vector3 kTerminal{0.0f, 0.0f, 5.0f};
 
@@ -41,6 +44,23 @@ engine::GameObject* Shape(const char* name, engine::Transform& parent, std::shar
     return shape;
 }
 
+engine::Transform* FindDescendant(engine::Transform& root, std::string_view name) {
+    for (int i = 0; i < root.childCount(); ++i) {
+        engine::Transform* child = root.GetChild(i);
+        if (child->gameObject().name() == name) return child;
+        if (engine::Transform* found = FindDescendant(*child, name)) return found;
+    }
+    return nullptr;
+}
+
+void FindAll(engine::Transform& root, std::string_view name, std::vector<engine::Transform*>& out) {
+    for (int i = 0; i < root.childCount(); ++i) {
+        engine::Transform* child = root.GetChild(i);
+        if (child->gameObject().name() == name) out.push_back(child);
+        FindAll(*child, name, out);
+    }
+}
+
 /// Lamp posts down both sides of the road; their heads glow and their lights shine only at night.
 void StreetLights(engine::Transform& parent) {
     engine::GameObject* group = engine::GameObject::Create(TrackWeather::kStreetLightsName, &parent);
@@ -53,9 +73,9 @@ void StreetLights(engine::Transform& parent) {
     engine::GameObject* glows = engine::GameObject::Create("LampGlows", &group->transform());
     auto glow = Colour("LampGlow", "Unlit/Color", {1.0f, 0.8f, 0.4f, 0.35f});
     int index = 0;
-    for (float z = 20.0f; z < kRoadLength; z += kLampSpacing, ++index) {
+    for (float z = kLampFirstZ; z <= kLampLastZ; z += kLampSpacing, ++index) {
         const float side = index % 2 == 0 ? -kLampSide : kLampSide;
-        const engine::Vector3 foot{TrackScenes::kRoadX + side, 0.0f, z};
+        const engine::Vector3 foot{side, 0.0f, z};
         Shape("LampPole", group->transform(), engine::Mesh::Cylinder(0.12f, kLampHeight, 6), pole,
               foot + engine::Vector3{0.0f, kLampHeight * 0.5f, 0.0f});
         const engine::Vector3 top = foot + engine::Vector3{-side * 0.25f, kLampHeight, 0.0f};
@@ -76,14 +96,18 @@ void StreetLights(engine::Transform& parent) {
     glows->SetActive(false);
 }
 
-/// Lit windows on the houses' side of the road, shown when the track is entered at night.
+/// Lit windows on both long sides of every roadside house, shown when the track is entered at night.
 void NightWindows(engine::Transform& parent) {
     engine::GameObject* holder = engine::GameObject::Create("NightWindows", &parent);
     engine::GameObject* windows = engine::GameObject::Create("Windows", &holder->transform());
     auto lit = Colour("LitWindow", "Unlit/Color", {1.0f, 0.78f, 0.35f, 1.0f});
-    for (float z = 30.0f; z < kRoadLength; z += 48.0f) {
-        Shape("Window", windows->transform(), engine::Mesh::Box({0.1f, 1.2f, 1.6f}), lit,
-              {TrackScenes::kRoadX - TrackScenes::kRoadWidth * 0.5f - 7.0f + 4.05f, 2.2f, z});
+    std::vector<engine::Transform*> walls;
+    FindAll(parent, "Wall", walls);
+    for (engine::Transform* wall : walls) {
+        for (const float side : {-1.0f, 1.0f}) {
+            const engine::Vector3 at = wall->TransformPoint({side * 4.03f, 0.0f, 0.0f});
+            Shape("Window", windows->transform(), engine::Mesh::Box({0.05f, 1.2f, 1.6f}), lit, at);
+        }
     }
     windows->SetActive(false);
     holder->SetActive(false);
@@ -110,15 +134,6 @@ void StationRoof(engine::Transform& parent) {
     }
 }
 
-engine::Transform* FindDescendant(engine::Transform& root, std::string_view name) {
-    for (int i = 0; i < root.childCount(); ++i) {
-        engine::Transform* child = root.GetChild(i);
-        if (child->gameObject().name() == name) return child;
-        if (engine::Transform* found = FindDescendant(*child, name)) return found;
-    }
-    return nullptr;
-}
-
 engine::ParticleSystem& System(engine::GameObject& parent, const char* name, engine::Color colour) {
     engine::GameObject* object = engine::GameObject::Create(name, &parent.transform());
     auto* system = object->AddComponent<engine::ParticleSystem>();
@@ -137,18 +152,18 @@ void TrackWeather::Place(engine::Transform& parent, const std::string& /*trackNa
 
 void TrackWeather::AddRainParticles(engine::GameObject& rainObject, RainScript& rain) {
     // Falling rain: long pale streaks from a wide cone 25 m up; heavy rain keeps about 2,700 alive.
-    engine::ParticleSystem& fall = System(rainObject, "RainFall", {0.78f, 0.82f, 0.9f, 0.55f});
+    engine::ParticleSystem& fall = System(rainObject, "RainFall", {0.8f, 0.84f, 0.92f, 0.7f});
     fall.maxParticles = 3000;
     fall.startLifetime = 1.2f;
     fall.startSpeed = 24.0f;
-    fall.shape.radius = 22.0f;
+    fall.shape.radius = 16.0f;
     fall.shape.angle = 8.0f;
     fall.emission.enabled = false;
     auto* fallRenderer = fall.gameObject().GetComponent<engine::ParticleSystemRenderer>();
-    fallRenderer->width = 0.025f;
+    fallRenderer->width = 0.05f;
     fallRenderer->lengthScale = 0.05f;
     // Mist: wide faint patches hanging round the camera.
-    engine::ParticleSystem& mist = System(rainObject, "RainMist", {0.85f, 0.87f, 0.9f, 0.08f});
+    engine::ParticleSystem& mist = System(rainObject, "RainMist", {0.85f, 0.87f, 0.9f, 0.12f});
     mist.maxParticles = 240;
     mist.startLifetime = 4.0f;
     mist.startSpeed = 1.0f;

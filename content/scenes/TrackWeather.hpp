@@ -12,7 +12,7 @@ class RainScript;
 /// Every track gets street lamps along its road (lit, with their lamps glowing, from 20:00 to 06:00
 /// through a `StreetLightController`) and lit windows shown at night (`OldSwitchLights`). A city
 /// track also gets a roof on the "Roof" layer over its terminal's station area, 5.5 m up, which the
-/// bus drives out under at the start of a route.
+/// bus drives out under at the start of a route; its posts stand outside the kerb lanes.
 class TrackWeather {
 public:
     static constexpr const char* kStreetLightsName = "StreetLights";
@@ -21,7 +21,7 @@ public:
     static constexpr float kRoofHeight = 5.5f;
     static constexpr float kRoofCentreZ = 18.0f;
     static constexpr float kRoofLength = 20.0f;
-    static constexpr float kRoofWidth = 14.0f;
+    static constexpr float kRoofWidth = 26.0f;
 
     /// Places the track's lamps, night objects and (on a city track) its station roof under `parent`.
     static void Place(engine::Transform& parent, const std::string& trackName, bool isCity);

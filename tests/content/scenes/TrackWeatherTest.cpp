@@ -81,7 +81,7 @@ TEST_F(TrackWeatherTest, StreetLightsOfTheShippedTrackAreOnFromTwentyToSix) {
 TEST_F(TrackWeatherTest, WindscreenDropsStopUnderTheTerminalRoofAndStartAgainOutside) {
     ASSERT_TRUE(DriveOnto());
     ASSERT_NE(Find(TrackWeather::kStationRoofName), nullptr) << "the terminal track has a station roof";
-    PlaceBus(TrackScenes::kRoadX + 3.5f, 60.0f);
+    PlaceBus(0.0f, 80.0f);
     EXPECT_FALSE(Effects().isRainDropped) << "dry before the rain";
     EXPECT_EQ(RecentDrops(), 0);
 
@@ -96,7 +96,7 @@ TEST_F(TrackWeatherTest, WindscreenDropsStopUnderTheTerminalRoofAndStartAgainOut
     EXPECT_TRUE(Effects().isCoveredFromRain);
     EXPECT_EQ(RecentDrops(), 0) << "none under the roof";
 
-    PlaceBus(TrackScenes::kRoadX + 3.5f, 60.0f);
+    PlaceBus(0.0f, 80.0f);
     StepSeconds(1.0f);
     EXPECT_FALSE(Effects().isCoveredFromRain);
     EXPECT_GT(RecentDrops(), 5) << "they start again out from under it";
