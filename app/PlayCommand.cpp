@@ -16,6 +16,7 @@
 #include "content/Content.hpp"
 #include "content/InterfaceProbe.hpp"
 #include "content/RouteDrive.hpp"
+#include "content/SkyRunOptions.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/core/GameController.hpp"
@@ -154,6 +155,7 @@ bool PlayCommand::StartCareer() {
                             kMaxWaitFrames, "the gameplay scene and the bus")) {
         return false;
     }
+    SkyRunOptions::Apply(options_.hour, options_.rain);
     // A route that builds no tracks never arrives anywhere: the run fails here instead of driving.
     if (!session_.StepUntil(
             [] {

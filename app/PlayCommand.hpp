@@ -58,6 +58,9 @@ public:
         bool crane = false;
         /// --traffic none|low|medium|high: the traffic density for this run instead of the setting's.
         std::optional<std::string> traffic;
+        /// --hour H and --rain none|light|medium|heavy: the route's start hour and weather for this run.
+        std::optional<float> hour;
+        std::optional<std::string> rain;
     };
 
     PlayCommand(Options options, std::ostream& out);

@@ -13,6 +13,7 @@
 #include "app/GarageCommand.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/SettingsCommand.hpp"
+#include "content/SkyRunOptions.hpp"
 
 namespace {
 /// A flag that takes a finite number from 0 to max, the largest value its use can hold. CLI11's own
@@ -120,6 +121,21 @@ int main(int argc, char** argv) {
     playCommand->add_option("--from", play.from, "City id tapped as the route's source (default: the first city)");
     playCommand->add_option("--traffic", play.traffic, "Traffic density for this run: none, low, medium or high")
         ->check(CLI::IsMember({"none", "low", "medium", "high"}));
+    float playHour = 0.0f;
+    CLI::Option* playHourOption =
+        playCommand->add_option("--hour", playHour, "Hour of the day the route starts at, 0 up to 24 (default: the settings')")
+            ->check(CLI::Validator(
+                [](std::string& text) {
+                    double hour = -1.0;
+                    try {
+                        hour = std::stod(text);
+                    } catch (const std::exception&) {
+                    }
+                    return SkyRunOptions::ValidHour(hour) ? std::string{} : "--hour expects an hour from 0 up to 24";
+                },
+                "HOUR"));
+    playCommand->add_option("--rain", play.rain, "Rain the route starts in: none, light, medium or heavy")
+        ->check(CLI::IsMember({"none", "light", "medium", "heavy"}));
     playCommand->add_option("--to", play.to, "City id tapped as the destination (default: two legs from the source)");
     playCommand
         ->add_option("--routes", play.routes, "Careers to play one after another, back through the menu (default 1)")
@@ -182,6 +198,7 @@ int main(int argc, char** argv) {
     if (*playCommand) {
         playFlags.ApplyTo(play.session);
         if (*playFuelOption) play.fuel = playFuel;
+        if (*playHourOption) play.hour = playHour;
         if (*playAudioOption) play.audio = playAudio;
         if (*playFramesOption) play.framesDir = playFrames;
         const auto cross = playSize.find('x');

@@ -29,6 +29,8 @@
 #include "game/route/GameState.hpp"
 #include "game/world/DayNightController.hpp"
 #include "game/world/RainGenerator.hpp"
+#include "game/world/RainScript.hpp"
+#include "engine/render/ParticleSystem.hpp"
 
 namespace {
 
@@ -114,7 +116,11 @@ void BM_DrawnRainFrame(benchmark::State& state) {
     }
     engine::GameObject* cameraObject = engine::GameObject::Create("Bench Camera", &d.bus->transform());
     cameraObject->transform().SetLocalPosition({0, 4, -12});
+    cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    // The rain follows this camera, as it follows the bus's camera in a route.
+    RainScript* rain = d.tod->rainGenerator->_rain.get();
+    rain->Camera = camera;
     const int w = 1280, h = 720;
     auto target = std::make_shared<engine::RenderTexture>(w, h);
     camera->targetTexture = target;
@@ -128,6 +134,9 @@ void BM_DrawnRainFrame(benchmark::State& state) {
         shot.ReadPixels(all, 0, 0, false);
     }
     engine::RenderTexture::SetActive(nullptr);
+    state.counters["rainParticles"] = static_cast<double>(rain->RainFallParticleSystem->particleCount());
+    state.counters["mistParticles"] = static_cast<double>(rain->RainMistParticleSystem->particleCount());
+    if (rain->RainFallParticleSystem->particleCount() < 1000) state.SkipWithError("the rain is not falling");
     state.SetItemsProcessed(state.iterations());
 }
 

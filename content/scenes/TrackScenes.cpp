@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "content/scenes/TrackServices.hpp"
+#include "content/scenes/TrackWeather.hpp"
 #include "content/scenes/TrackSignPosts.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -151,4 +152,5 @@ void TrackScenes::Build(const TrackLayout& track) {
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
     root->AddComponent<TrackMinimapTile>()->track = track.name;
+    TrackWeather::Place(parent, track.name, track.isCity);
 }

@@ -2,6 +2,7 @@
 
 #include "content/templates/BusModel.hpp"
 #include "content/templates/BusViewPoints.hpp"
+#include "content/scenes/TrackWeather.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -153,6 +154,7 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     machine->updateInSeconds = 1.0f;
     AddLamps(root, *effects, machine->busSeries);
     BusModel::BuildFor(root, busId, *effects);
+    TrackWeather::AddRoofDetector(root);
     BusViewPoints::Build(root, busId);
     PassengerTemplates::AddBusPoints(root, *effects);
 

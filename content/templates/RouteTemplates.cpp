@@ -6,6 +6,7 @@
 #include "content/templates/DriveInterface.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "content/scenes/TrackWeather.hpp"
 #include "engine/packages/sky/SkyDome.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
@@ -89,6 +90,7 @@ void RouteTemplates::BuildDayNight(engine::GameObject& root) {
     rain->RainSoundLight = engine::AudioClip::Load("Sounds/rain_light");
     rain->RainSoundMedium = engine::AudioClip::Load("Sounds/rain_medium");
     rain->RainSoundHeavy = engine::AudioClip::Load("Sounds/rain_heavy");
+    TrackWeather::AddRainParticles(*effect, *rain);
     effect->SetActive(false);
     generator->_rain = rain;
 
