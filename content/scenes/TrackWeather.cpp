@@ -163,7 +163,7 @@ void TrackWeather::AddRainParticles(engine::GameObject& rainObject, RainScript& 
     fallRenderer->width = 0.05f;
     fallRenderer->lengthScale = 0.05f;
     // Mist: wide faint patches hanging round the camera.
-    engine::ParticleSystem& mist = System(rainObject, "RainMist", {0.85f, 0.87f, 0.9f, 0.12f});
+    engine::ParticleSystem& mist = System(rainObject, "RainMist", {0.8f, 0.82f, 0.86f, 0.03f});
     mist.maxParticles = 240;
     mist.startLifetime = 4.0f;
     mist.startSpeed = 1.0f;

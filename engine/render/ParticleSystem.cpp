@@ -71,10 +71,14 @@ ParticleSystem::Particle ParticleSystem::Emit() {
 
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0.0f) return;
+    const Vector3 emitter = transform().position();
+    const Vector3 carried = simulateInLocalSpace && hasLastEmitter_ ? emitter - lastEmitter_ : Vector3::zero();
+    lastEmitter_ = emitter;
+    hasLastEmitter_ = true;
     const float life = std::max(startLifetime, 1e-3f);
     std::erase_if(particles_, [&](Particle& p) {
         p.age += dt;
-        p.position += p.velocity * dt;
+        p.position += p.velocity * dt + carried;
         return p.age >= life;
     });
     if (!playing_ || !emission.enabled) return;

@@ -44,6 +44,9 @@ public:
     float startLifetime = 5.0f;
     float startSpeed = 5.0f;
     bool playOnAwake = true;
+    /// Local: live particles move with the emitter (rain round a moving camera stays round it);
+    /// world: they stay where they were born.
+    bool simulateInLocalSpace = true;
     EmissionModule emission;
     ShapeModule shape;
 
@@ -65,6 +68,8 @@ private:
     bool playing_ = false;
     bool started_ = false;
     float pending_ = 0.0f;
+    Vector3 lastEmitter_;
+    bool hasLastEmitter_ = false;
     std::uint32_t seed_ = 0x9e3779b9u;
     std::vector<Particle> particles_;
     float Next01();

@@ -131,6 +131,11 @@ void RainScript::WetWindscreen(bool raining) const {
 }
 
 void RainScript::Update() {
+    // A camera switched off since the level change (the bus's camera modes are cameras of their own)
+    // no longer shows the rain: follow the one that draws now.
+    if (Camera != nullptr && !Camera->isActiveAndEnabled()) {
+        if (engine::Camera* main = engine::Camera::main()) Camera = main;
+    }
     if (rainmaker == nullptr || rainmaker->state == RainLevel::Stop || !rainon || Camera == nullptr) return;
     // A bus that spawns while it rains (each track brings its own) gets its drops from here.
     WetWindscreen(true);

@@ -83,3 +83,23 @@ TEST_F(ParticleSystemTest, StreaksAreDrawnWhileItRainsAndGoWithTheRenderer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ParticleSystemTest, LocalParticlesMoveWithTheirEmitterAndWorldOnesStay) {
+    for (const bool local : {true, false}) {
+        ParticleSystem* system = MakeRain({0, 0, 0});
+        system->simulateInLocalSpace = local;
+        system->startSpeed = 0.0f;
+        system->emission.rateOverTime = 60.0f;
+        system->Play();
+        system->Simulate(0.5f);
+        ASSERT_GT(system->particleCount(), 0);
+        system->emission.enabled = false;
+        system->transform().SetPosition({0, 0, 20});
+        system->Simulate(0.01f);
+        for (const auto& p : system->particles()) EXPECT_NEAR(p.position.z, local ? 20.0f : 0.0f, 0.1f) << local;
+    }
+}
+
+}  // namespace

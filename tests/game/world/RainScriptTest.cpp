@@ -49,6 +49,17 @@ TEST_F(RainScriptTest, EachLevelKeepsItsShareOfRainAndMistAliveAndAStopClearsThe
         EXPECT_TRUE(rain->rainMaterial->IsKeywordEnabled("SOFTPARTICLES_OFF"));
         EXPECT_TRUE(rain->rainMistMaterial->IsKeywordEnabled("SOFTPARTICLES_ON"));
     }
+    // The bus's camera modes are cameras of their own: the rain follows the one that draws.
+    camera->GetComponent<engine::Camera>()->SetEnabled(false);
+    auto* chase = engine::GameObject::Create("Chase Camera");
+    chase->SetTag("MainCamera");
+    chase->AddComponent<engine::Camera>();
+    chase->transform().SetPosition({-40, 5, 90});
+    Step(2);
+    EXPECT_NEAR(fall->transform().position().x, -40.0f, 0.01f);
+    EXPECT_NEAR(fall->transform().position().y, 30.0f, 0.01f);
+    EXPECT_NEAR(mist->transform().position().y, 8.0f, 0.01f);
+
     // Below the mist threshold the mist emits nothing, while the rain still falls.
     rain->RainMistThreshold = 0.95f;
     generator->ChangeInstant(static_cast<int>(RainLevel::RainHeavy));
