@@ -28,7 +28,8 @@ void GameplayScene::Build(engine::Scene&) {
     engine::GameObject* streamer = engine::GameObject::Create("SceneStreamer");
     streamer->SetTag(TagManager::SceneStreamer);
     TrafficSetup::Build(streamer->transform());
-    streamer->AddComponent<RouteSceneController>()->minimapController = engine::Ref<MinimapController>(&MinimapObjects::Build());
+    streamer->AddComponent<RouteSceneController>()->minimapController =
+        engine::Ref<MinimapController>(&MinimapObjects::Build());
 
     engine::GameObject* spawner = engine::GameObject::Create("Spawner");
     spawner->SetTag(TagManager::Spawner);

@@ -6,6 +6,8 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "game/minimap/MinimapCamera.hpp"
@@ -17,18 +19,27 @@ namespace {
 constexpr int kTextureSize = 256;
 constexpr float kViewSize = 90.0f;
 
-engine::LineRenderer& Line(const char* name, engine::Transform& parent, float width) {
+/// A line of the drawing. `lift` metres above the roads (in the line's own space) keeps a path on top of
+/// the road lines it runs along.
+engine::LineRenderer& Line(const char* name, engine::Transform& parent, float width, float lift = 0.0f) {
     engine::GameObject* object = engine::GameObject::Create(name, &parent);
     object->SetLayer(MinimapObjects::kLayer);
+    object->transform().SetLocalPosition({0.0f, lift, 0.0f});
     auto* line = object->AddComponent<engine::LineRenderer>();
     line->startWidth = line->endWidth = width;
+    line->useWorldSpace = lift == 0.0f;
     return *line;
 }
 
 void BuildPlayerIcon(engine::GameObject& root) {
     root.SetLayer(MinimapObjects::kLayer);
     root.transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
-    root.AddComponent<engine::MeshRenderer>();
+    // A flat block, longer than wide, so that the bus's heading shows.
+    root.AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Box({0.5f, 0.1f, 0.8f});
+    auto material = engine::Material::FromShaderName("Unlit/Color");
+    material->name = "MinimapPlayerIcon";
+    material->SetColor("_Color", {0.1f, 0.9f, 0.2f, 1.0f});
+    root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
     root.AddComponent<MinimapIcon>();
 }
 }  // namespace
@@ -54,8 +65,10 @@ MinimapController& MinimapObjects::Build() {
     mesh->template_ = engine::Ref<engine::GameObject>(&road.gameObject());
     engine::GameObject* container = engine::GameObject::Create("Roads", &root->transform());
     mesh->roadContainer = engine::Ref<engine::GameObject>(container);
-    mesh->startPath = engine::Ref<engine::LineRenderer>(&Line("DefaultPath", root->transform(), 4.0f));
-    mesh->highlighter = engine::Ref<engine::LineRenderer>(&Line("GuidancePath", root->transform(), 5.0f));
+    mesh->startPath = engine::Ref<engine::LineRenderer>(&Line("DefaultPath", root->transform(), 4.0f, 0.5f));
+    mesh->highlighter = engine::Ref<engine::LineRenderer>(&Line("GuidancePath", root->transform(), 3.0f, 1.0f));
+    mesh->gpsPath = {1.0f, 0.25f, 0.2f, 1.0f};
+    mesh->defaultPath = {1.0f, 0.85f, 0.2f, 1.0f};
 
     auto* controller = root->AddComponent<MinimapController>();
     controller->objectName = kLaneObject;

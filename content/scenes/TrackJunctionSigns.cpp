@@ -56,7 +56,8 @@ void TrackJunctionSigns::Place(engine::Transform& parent, const std::string& tra
         engine::Log::Error("No lane network on track " + trackName);
         return;
     }
-    engine::TSMainManager::RegisterTemplate("SceneObjects/" + trackName + "/" + MinimapObjects::kLaneObject, *lanes->data);
+    engine::TSMainManager::RegisterTemplate("SceneObjects/" + trackName + "/" + MinimapObjects::kLaneObject,
+                                            *lanes->data);
     const float x = TrackScenes::kRoadX;
     const float south = TrackLanes::kJunctionZ - TrackLanes::kJunctionHalf;
     const float north = TrackLanes::kJunctionZ + TrackLanes::kJunctionHalf;

@@ -42,7 +42,7 @@ void MinimapController::Awake() {
 
 void MinimapController::OnDestroy() {
     EventManager::RemoveListener<GameplayEvent::PlayerSpawnedOnPortal>(this,
-                                                                        &MinimapController::OnPlayerSpawnedOnPortal);
+                                                                       &MinimapController::OnPlayerSpawnedOnPortal);
 }
 
 engine::GameObject* MinimapController::PlayerBus() const {
@@ -136,7 +136,10 @@ void MinimapController::Execute(const WaypointPtr& from, bool manipulated) {
             if (t.ready) continue;
             const int mask = maskOf(t);
             float cost = (mask & kBusBit) != 0 ? current->len + link.length : kMaxFinite;
-            if (manipulated) cost = (mask & kGuidedBit) != 0 ? (cost < kMaxFinite ? cost + link.length : cost) : kMaxFinite;
+            if (manipulated) {
+                // The guided route counts its steps twice; off it every step costs the largest value.
+                cost = (mask & kGuidedBit) != 0 ? (cost < kMaxFinite ? cost + link.length : cost) : kMaxFinite;
+            }
             if (cost < t.len) {
                 t.len = cost;
                 (manipulated ? t.prevManipulated : t.prev) = current;
@@ -216,7 +219,8 @@ Chunk& MinimapController::GetOrAddChunkAtPosition(engine::Vector3 pos) {
     Chunk chunk;
     chunk.i = i;
     chunk.j = j;
-    chunk.pos = {static_cast<float>(i * chunkSize) - kChunkOrigin, 0.0f, static_cast<float>(j * chunkSize) - kChunkOrigin};
+    chunk.pos = {static_cast<float>(i * chunkSize) - kChunkOrigin, 0.0f,
+                 static_cast<float>(j * chunkSize) - kChunkOrigin};
     chunks.push_back(std::move(chunk));
     return chunks.back();
 }
@@ -230,7 +234,8 @@ WaypointPtr MinimapController::AddWaypoints(engine::Vector3 pos, UserData data) 
 
 WaypointPtr MinimapController::FindWaypoint(int lane, int connector, int point) const {
     for (const WaypointPtr& w : waypoints) {
-        if (w->userData.laneIndex == lane && w->userData.connectorIndex == connector && w->userData.pointIndex == point) {
+        if (w->userData.laneIndex == lane && w->userData.connectorIndex == connector &&
+            w->userData.pointIndex == point) {
             return w;
         }
     }
@@ -268,7 +273,8 @@ void MinimapController::GetWaypointData(const engine::TSLaneData& manager) {
                 before = added;
             }
             const int next = connector.nextLane;
-            if (next < 0 || next >= static_cast<int>(lanes.size()) || lanes[static_cast<std::size_t>(next)].points.empty()) {
+            if (next < 0 || next >= static_cast<int>(lanes.size()) ||
+                lanes[static_cast<std::size_t>(next)].points.empty()) {
                 continue;  // a connector into nowhere ends the road
             }
             WaypointPtr entry = FindWaypoint(next, -1, 0);

@@ -31,6 +31,6 @@ void MinimapIcon::Scale() {
 
 void MinimapIcon::RandomColor() {
     if (!meshRender || meshRender->materials().empty()) return;
-    meshRender->materials()[0]->SetColor(
-        {engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f), 1.0f});
+    meshRender->materials()[0]->SetColor({engine::Random::Range(0.0f, 1.0f), engine::Random::Range(0.0f, 1.0f),
+                                          engine::Random::Range(0.0f, 1.0f), 1.0f});
 }

@@ -10,9 +10,10 @@
 
 void MinimapMesh::Init(MinimapController& minimapController) {
     controller_ = engine::Ref<MinimapController>(&minimapController);
-    tsLanes = minimapController.trafficManager ? minimapController.trafficManager->lanes : std::vector<engine::TSLane>{};
-    cam = engine::Ref<engine::Camera>(minimapController.minimapCamera ? minimapController.minimapCamera->GetComponent<engine::Camera>()
-                                                                      : nullptr);
+    tsLanes =
+        minimapController.trafficManager ? minimapController.trafficManager->lanes : std::vector<engine::TSLane>{};
+    cam = engine::Ref<engine::Camera>(
+        minimapController.minimapCamera ? minimapController.minimapCamera->GetComponent<engine::Camera>() : nullptr);
     CreateMesh();
 }
 

@@ -40,10 +40,17 @@ void SignPostSlotsHolder_v2::SetSlot(int position, int direction, const std::str
     if (!slot.Arrow) return;
     float z = 0.0f;
     switch (direction) {
-        case 0: z = 180.0f; break;
-        case 1: z = 0.0f; break;
-        case 2: z = 270.0f; break;
-        default: return;
+        case 0:
+            z = 180.0f;
+            break;
+        case 1:
+            z = 0.0f;
+            break;
+        case 2:
+            z = 270.0f;
+            break;
+        default:
+            return;
     }
     engine::Transform& arrow = slot.Arrow->transform();
     const engine::Vector3 angles = arrow.localEulerAngles();
@@ -122,7 +129,8 @@ SignPostSlotsHolder_v2* SignPostManager::GetSuitableHolder(int requiredSlotNum) 
         if (board) boards.push_back(board.get());
     }
     if (boards.empty()) return nullptr;
-    std::stable_sort(boards.begin(), boards.end(), [](const auto* a, const auto* b) { return a->Slots.size() > b->Slots.size(); });
+    std::stable_sort(boards.begin(), boards.end(),
+                     [](const auto* a, const auto* b) { return a->Slots.size() > b->Slots.size(); });
     SignPostSlotsHolder_v2* choice = nullptr;
     for (SignPostSlotsHolder_v2* board : boards) {
         if (static_cast<int>(board->Slots.size()) < requiredSlotNum) {
@@ -150,7 +158,8 @@ std::vector<std::shared_ptr<Gate>> SignPostManager::SortGates(const std::vector<
     // The keys are kept beside the gates: the gates themselves are the scene's and place the bus.
     const auto* lanes = Lanes();
     const bool known = lanes != nullptr && selected.lane >= 0 && selected.lane < static_cast<int>(lanes->size());
-    const engine::Vector3 from = known ? (*lanes)[static_cast<std::size_t>(selected.lane)].endPointB : engine::Vector3::zero();
+    const engine::Vector3 from =
+        known ? (*lanes)[static_cast<std::size_t>(selected.lane)].endPointB : engine::Vector3::zero();
     std::vector<std::pair<float, std::shared_ptr<Gate>>> keyed;
     for (const auto& gate : gates) {
         if (!gate) continue;
@@ -165,7 +174,8 @@ std::vector<std::shared_ptr<Gate>> SignPostManager::SortGates(const std::vector<
 std::optional<SignPostManager::PointReference> SignPostManager::GetNearestConnector(
     const Gate&, const PointReference& selected, const std::vector<PointReference>& exits) {
     for (const PointReference& exit : exits) {
-        if (exit.lane == selected.lane && exit.connector == selected.connector && exit.point == selected.point) return exit;
+        if (exit.lane == selected.lane && exit.connector == selected.connector && exit.point == selected.point)
+            return exit;
     }
     return std::nullopt;
 }
@@ -200,9 +210,11 @@ void SignPostManager::Setup(const PointReference& selected) {
     if (data != nullptr) {
         for (const auto& gate : SortGates(data->gates, selected)) {
             if (exits.empty()) break;
-            const auto exit = IsDestination(*gate) ? GetNearestConnector(*gate, selected, exits) : GetNearestConnector(*gate, exits);
+            const auto exit =
+                IsDestination(*gate) ? GetNearestConnector(*gate, selected, exits) : GetNearestConnector(*gate, exits);
             if (!exit) continue;
-            board->SetSlot(position++, directionOf(*exit), gate->signPostText.empty() ? kDefaultLabel : gate->signPostText);
+            board->SetSlot(position++, directionOf(*exit),
+                           gate->signPostText.empty() ? kDefaultLabel : gate->signPostText);
             exits.erase(std::find_if(exits.begin(), exits.end(), [&](const PointReference& e) {
                 return e.lane == exit->lane && e.connector == exit->connector && e.point == exit->point;
             }));

@@ -50,14 +50,16 @@ TEST_F(MinimapJourneyTest, TheDistanceToTheExitFallsOnEveryTrackDrivenThrough) {
         if (const auto metres = MinimapDistanceToExit(*minimap); metres && *metres > 0.0f) {
             seen[route->TrackIndex()].push_back(*metres);
         }
-        for (const SignPostManager* board : engine::FindObjectsOfType<SignPostManager>()) boardFilled |= board->filled();
+        for (const SignPostManager* board : engine::FindObjectsOfType<SignPostManager>())
+            boardFilled |= board->filled();
     }
     ASSERT_GE(drive.TracksVisited(), 3) << log.str();
     ASSERT_GE(seen.size(), 3u) << "a distance on each track of the route";
     seen.erase(std::prev(seen.end()));  // the track just entered
     for (const auto& [track, metres] : seen) {
         const float peak = *std::max_element(metres.begin(), metres.end());
-        EXPECT_LT(metres.back(), peak - 40.0f) << "track " << track << ": from " << metres.front() << " to " << metres.back();
+        EXPECT_LT(metres.back(), peak - 40.0f)
+            << "track " << track << ": from " << metres.front() << " to " << metres.back();
         // Falling as the bus drives: over each second the distance does not grow by more than a step.
         for (std::size_t i = 60; i < metres.size(); i += 60) {
             EXPECT_LT(metres[i], metres[i - 60] + 5.0f) << "track " << track << " at sample " << i;

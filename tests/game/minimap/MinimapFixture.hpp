@@ -77,7 +77,8 @@ protected:
 
     WaypointPtr Find(int lane, int connector, int point) const {
         for (const WaypointPtr& w : minimap->waypoints) {
-            if (w->userData.laneIndex == lane && w->userData.connectorIndex == connector && w->userData.pointIndex == point) {
+            if (w->userData.laneIndex == lane && w->userData.connectorIndex == connector &&
+                w->userData.pointIndex == point) {
                 return w;
             }
         }

@@ -19,8 +19,10 @@ protected:
         line->SetActive(false);
         mesh->template_ = line;
         mesh->roadContainer = engine::GameObject::Create("Roads", &root->transform());
-        mesh->startPath = engine::GameObject::Create("Default", &root->transform())->AddComponent<engine::LineRenderer>();
-        mesh->highlighter = engine::GameObject::Create("Guide", &root->transform())->AddComponent<engine::LineRenderer>();
+        mesh->startPath =
+            engine::GameObject::Create("Default", &root->transform())->AddComponent<engine::LineRenderer>();
+        mesh->highlighter =
+            engine::GameObject::Create("Guide", &root->transform())->AddComponent<engine::LineRenderer>();
         engine::GameObject* cameraObject = engine::GameObject::Create("MinimapCamera");
         lens = cameraObject->AddComponent<engine::Camera>();
         lens->orthographic = true;
@@ -37,7 +39,8 @@ protected:
     static engine::TSLaneData Straight(int points) {
         engine::TSLaneData data;
         data.lanes.resize(2);
-        for (int i = 0; i < points; ++i) data.lanes[0].points.push_back(Point({0.0f, 0.0f, static_cast<float>(i)}, 1.0f));
+        for (int i = 0; i < points; ++i)
+            data.lanes[0].points.push_back(Point({0.0f, 0.0f, static_cast<float>(i)}, 1.0f));
         for (int i = 0; i < 10; ++i) data.lanes[1].points.push_back(Point({3.0f, 0.0f, static_cast<float>(i)}, 1.0f));
         data.lanes[1].connectors.resize(1);
         data.lanes[1].connectors[0].points = {Point({1.5f, 0.0f, 11.0f}, 2.0f)};
