@@ -194,7 +194,8 @@ std::optional<MapCapturer::MinimapAtlas> MapCapturer::ParseAtlas(std::string_vie
     MinimapAtlas atlas;
     if (!ReadCorner(*document, atlas.Corner, why) || !ReadSigns(*document, atlas.Signs, why)) return std::nullopt;
     const CornerData& c = atlas.Corner;
-    if (!(c.BottomRight.x - c.BottomLeft.x != 0.0f) || !(c.TopRight.y - c.BottomRight.y != 0.0f)) {
+    // Positions are divided by the tile's width and height: a sliver would throw them to infinity.
+    if (std::fabs(c.BottomRight.x - c.BottomLeft.x) < kSmallestSide || std::fabs(c.TopRight.y - c.BottomRight.y) < kSmallestSide) {
         why = "the tile has no width or no height";
         return std::nullopt;
     }

@@ -65,6 +65,8 @@ public:
 
     /// World coordinates an atlas may carry: a tile far larger than any track is damage, not a map.
     static constexpr float kLargestCoordinate = 1.0e6f;
+    /// The narrowest tile an atlas may describe, in metres.
+    static constexpr float kSmallestSide = 0.01f;
 
     engine::Ref<engine::Camera> _CaptureCam;
     std::shared_ptr<engine::RenderTexture> _RenderTexture;
@@ -90,7 +92,7 @@ public:
     /// The corners of what a straight-down camera sees, from its position, orthographic size and aspect.
     static CornerData Corners(const engine::Camera& camera, const std::string& id);
     /// The atlas in a text, or none with `why` set: not JSON, a field missing or of the wrong type, a
-    /// coordinate beyond kLargestCoordinate or a tile with no width or height.
+    /// coordinate beyond kLargestCoordinate or a tile narrower or lower than kSmallestSide.
     static std::optional<MinimapAtlas> ParseAtlas(std::string_view text, std::string& why);
 
 private:

@@ -157,6 +157,8 @@ TEST(MinimapAtlasReadTest, DamagedOrHostileAtlasTextIsRefusedWithAReason) {
         {"huge number", "{\"Corner\":{" + corner + R"("BottomRight":{"x":1e39,"y":150}},"Signs":[]})"},
         {"beyond any double", "{\"Corner\":{" + corner + R"("BottomRight":{"x":1e400,"y":150}},"Signs":[]})"},
         {"no width", "{\"Corner\":{" + corner + R"("BottomRight":{"x":0,"y":150}},"Signs":[]})"},
+        {"a sliver", "{\"Corner\":{" + corner.substr(0, corner.find("\"TopRight\"")) +
+                         R"("TopRight":{"x":1e-30,"y":250},"BottomRight":{"x":1e-30,"y":150}},"Signs":[]})"},
         {"signs not a list", "{\"Corner\":{" + corner + R"("BottomRight":{"x":200,"y":150}},"Signs":{}})"},
         {"sign without tag", "{\"Corner\":{" + corner + R"("BottomRight":{"x":200,"y":150}},"Signs":[{"Position":{"x":1,"y":2}}]})"},
         {"sign far away", "{\"Corner\":{" + corner +
