@@ -21,9 +21,21 @@
 #include "game/core/GameController.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/traffic/TrafficController.hpp"
+#include "game/traffic/PlayerSignsController.hpp"
+#include "game/traffic/ZORVEKPlayerFinder.hpp"
 #include "game/traffic/ZORVEKTrafficCar.hpp"
 
 namespace {
+/// The flash falls on an oncoming car that its cast straight ahead meets or its walk along the bus's
+/// lane ahead finds, and a flashed car stops only while it sees the bus: from afar only a car on the
+/// lane the bus is on does. The runner flashes at such a car, so that the car it watches is the one the
+/// flash reaches and stops.
+bool OnTheBussLane(const engine::TSNavigation& car) {
+    GameController* gc = GameController::Instance();
+    const auto* finder = gc != nullptr && gc->playerBus ? gc->playerBus->GetComponent<ZORVEKPlayerFinder>() : nullptr;
+    return finder != nullptr && finder->laneFound >= 0 && car.currentLane == finder->laneFound;
+}
+
 /// A body's footprint on the ground: centre, unit axes and half extents.
 struct Footprint {
     engine::Vector3 centre;
@@ -245,8 +257,9 @@ void TrafficDriveSteps::Signal(float) {
             hornCheckAt_ = time_ + 3.0f;
             out_ << fmt::format("traffic: horn behind {} ({:.0f} m ahead)\n", car->name(), local.z);
         }
-        if (!flashDone_ && machine != nullptr && !sameWay && local.z > 25.0f && local.z < 45.0f &&
-            std::abs(local.x) < 9.0f) {
+        const bool headOn = Dot(car->transform().forward(), t.forward()) < -0.9f;
+        if (!flashDone_ && machine != nullptr && headOn && local.z > 25.0f && local.z < 45.0f &&
+            std::abs(local.x) < 9.0f && OnTheBussLane(*traffic->navigation())) {
             keys_.Press(machine->dimKey);
             flashRelease_ = time_ + 1.0f;
             flashDone_ = true;
@@ -265,9 +278,7 @@ void TrafficDriveSteps::Signal(float) {
     }
     if (flashCheckAt_ >= 0.0f && time_ >= flashCheckAt_) {
         flashCheckAt_ = -1.0f;
-        auto* traffic = flashedCar_ ? flashedCar_->GetComponent<ZORVEKTrafficCar>() : nullptr;
-        const bool braking = traffic != nullptr && traffic->ai() != nullptr && traffic->ai()->forceBrake;
-        out_ << (braking ? "traffic: the flashed car brakes\n" : "traffic: the flashed car did not see the flash\n");
+        ReportFlash();
     }
 }
 
@@ -295,4 +306,22 @@ void TrafficDriveSteps::PrintStatus() {
 
 void TrafficDriveSteps::PrintSummary() const {
     out_ << fmt::format("traffic: collisions {}, red-light crossings {}\n", collisions_, redLights_);
+}
+
+void TrafficDriveSteps::ReportFlash() {
+    // The cars the flash fell on are the ones the bus's signs marked; each brakes while it sees the bus.
+    GameController* gc = GameController::Instance();
+    const auto* signs = gc != nullptr && gc->playerBus ? gc->playerBus->GetComponent<PlayerSignsController>() : nullptr;
+    bool any = false;
+    for (const auto& car : signs != nullptr ? signs->detectedCars : std::vector<engine::Ref<ZORVEKTrafficCar>>{}) {
+        if (!car) continue;
+        any = true;
+        const bool braking = car->isBeamed && car->ai() != nullptr && car->ai()->forceBrake;
+        out_ << fmt::format("traffic: the flash fell on {}, which {}\n", car->gameObject().name(),
+                            braking ? "brakes" : "does not brake");
+    }
+    if (any) return;
+    out_ << "traffic: the flash fell on no car\n";
+    // The flash missed: the runner flashes again at the next oncoming car, a few times at most.
+    if (++flashMisses_ < kFlashTries) flashDone_ = false;
 }

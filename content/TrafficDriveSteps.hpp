@@ -51,6 +51,7 @@ private:
     void CountRedLights();
     void Signal(float dt);
     void PrintStatus();
+    void ReportFlash();
     void UpdateSpeedCap();
 
     engine::ScriptedInputSource& keys_;
@@ -67,6 +68,9 @@ private:
     std::map<std::uintptr_t, std::pair<int, int>> lastPlace_;
     bool hornDone_ = false;
     bool flashDone_ = false;
+    /// Flashes that fell on no car; the runner tries a few times.
+    int flashMisses_ = 0;
+    static constexpr int kFlashTries = 3;
     float flashRelease_ = -1.0f;
     float hornCheckAt_ = -1.0f;
     float flashCheckAt_ = -1.0f;

@@ -76,6 +76,8 @@ struct DensityCase {
     const char* from;
     const char* to;
     TrafficDensity density;
+    /// The runner's one headlight flash falls on an oncoming car on the bus's lane, which stops.
+    bool flashStopsACar = false;
 };
 
 std::string CaseName(const ::testing::TestParamInfo<DensityCase>& info) {
@@ -95,12 +97,13 @@ TEST_P(TrafficJourneyDensityTest, TrafficNeverMeetsTheBusOrAnotherCarNorCrossesA
     EXPECT_GE(r.mostCars, 3);
     EXPECT_EQ(r.collisions, 0) << log.str();
     EXPECT_EQ(r.redLights, 0) << log.str();
+    if (c.flashStopsACar) EXPECT_NE(log.str().find(", which brakes\n"), std::string::npos) << log.str();
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
-                         ::testing::Values(DensityCase{"Cendana", "Wanasari", TrafficDensity::Low},
-                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium},
-                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::High},
+                         ::testing::Values(DensityCase{"Cendana", "Wanasari", TrafficDensity::Low, true},
+                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium, true},
+                                           DensityCase{"Cendana", "Wanasari", TrafficDensity::High, true},
                                            DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
                                            DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}),
                          CaseName);
