@@ -70,8 +70,9 @@ TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedL
     EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
 }
 
-/// The runner's default route at every density and a route of its own through a three-way city,
-/// whose way out turns back along the road beside the lanes.
+/// The runner's default route at every density, a route of its own through a three-way city, whose way
+/// out turns back along the road beside the lanes, and a route through a ferry port and a toll gate that
+/// rounds the bend toward a three-way city's side gate.
 struct DensityCase {
     const char* from;
     const char* to;
@@ -102,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium},
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::High},
                                            DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
-                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}),
+                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High},
+                                           DensityCase{"Cendana", "Batugading", TrafficDensity::High}),
                          CaseName);
 
 }  // namespace
