@@ -254,7 +254,7 @@ TEST_F(TollGateTest, ABusReachingTheBarrierOutsideThePayingAreaIsNotOffered) {
     EXPECT_FALSE(gate->isGateOpening);
 }
 
-/// Traffic cars driving on their lane into a gate whose trigger reaches 8 m before and behind the barrier:
+/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier:
 /// room enough for a car at the lane's speed to stop on its brakes.
 class TollGateTrafficTest : public busgame::test::TrafficFixture {
 protected:
@@ -267,7 +267,7 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("TollGate");
         object->transform().SetPosition({0.0f, 0.0f, kBarrierZ});
         auto* box = object->AddComponent<engine::BoxCollider>();
-        box->SetSize({10.0f, 6.0f, 16.0f});
+        box->SetSize({10.0f, 6.0f, 20.0f});
         box->SetIsTrigger(true);
         gate = object->AddComponent<TollGate>();
         gate->tollGateId = "T-01";
@@ -277,7 +277,7 @@ protected:
     }
     ~TollGateTrafficTest() override { EventManager::RemoveListener<GameplayEvent::TollPaid>(ListenerIdentity::Of(this)); }
 
-    /// A traffic car as the templates build it, at the lane's point `point`.
+    /// A traffic car as the templates build it, at the lane's point `point` (4 m apart), well before the gate.
     ZORVEKTrafficCar* Car(int point, const char* name) {
         engine::GameObject* object = MakeCar<ZORVEKTrafficAI>(name);
         object->GetComponent<ZORVEKTrafficAI>()->allowLaneChanges = false;
@@ -286,6 +286,7 @@ protected:
         body.AddComponent<AIBody>();
         auto* car = object->AddComponent<ZORVEKTrafficCar>();
         EXPECT_TRUE(object->GetComponent<engine::TSNavigation>()->Place(*manager, 0, point));
+        EXPECT_LT(Nose(car), kBarrierZ - 60.0f);
         return car;
     }
     static float Nose(const ZORVEKTrafficCar* car) { return car->transform().position().z + 2.2f; }
@@ -296,16 +297,15 @@ protected:
 };
 
 TEST_F(TollGateTrafficTest, ACarIsHeldForTheServiceTimeAndLetThroughWithoutPaying) {
-    ZORVEKTrafficCar* car = Car(40, "Car");
+    ZORVEKTrafficCar* car = Car(10, "Car");
     ASSERT_TRUE(RunUntil(20.0f, [&] { return !gate->carList.empty(); }));
-    Run(1.5f);
+    EXPECT_GT(car->GetSpeed(), 9.0f) << "came at the lane's speed";
+    ASSERT_TRUE(RunUntil(1.9f, [&] { return car->GetSpeed() < 0.05f; })) << "standing on its brakes";
     const float heldAt = Nose(car);
-    EXPECT_LT(car->GetSpeed(), 0.05f) << "standing on its brakes";
     EXPECT_LT(heldAt, kBarrierZ) << "before the arm";
     EXPECT_FALSE(gate->isGateOpening) << "more than a second of the service left";
-    Run(1.0f);
-    EXPECT_TRUE(gate->isGateOpening) << "opening for the last second";
-    EXPECT_NEAR(Nose(car), heldAt, 0.05f);
+    ASSERT_TRUE(RunUntil(1.2f, [&] { return gate->isGateOpening; })) << "opening for the last second";
+    EXPECT_NEAR(Nose(car), heldAt, 0.05f) << "stood until the arm opened";
     ASSERT_TRUE(RunUntil(10.0f, [&] { return Nose(car) > kBarrierZ + 20.0f; })) << "let through";
     Run(1.0f);
     EXPECT_TRUE(gate->carList.empty());
@@ -315,8 +315,8 @@ TEST_F(TollGateTrafficTest, ACarIsHeldForTheServiceTimeAndLetThroughWithoutPayin
 
 TEST_F(TollGateTrafficTest, CarsStandBeforeTheClosedArmAndDriveOnOnlyOnceItOpens) {
     // Two cars at the lane's speed, the second queueing behind the first at the gate.
-    ZORVEKTrafficCar* first = Car(40, "First");
-    ZORVEKTrafficCar* second = Car(20, "Second");
+    ZORVEKTrafficCar* first = Car(10, "First");
+    ZORVEKTrafficCar* second = Car(4, "Second");
     std::vector<ZORVEKTrafficCar*> cars{first, second};
     std::vector<float> stood(2, 0.0f);
     std::vector<bool> passed(2, false);
@@ -331,7 +331,7 @@ TEST_F(TollGateTrafficTest, CarsStandBeforeTheClosedArmAndDriveOnOnlyOnceItOpens
                 EXPECT_TRUE(gate->isGateOpening) << cars[i]->gameObject().name() << " drove through the closed arm";
                 passed[i] = true;
             }
-            if (!passed[i] && Nose(cars[i]) > kBarrierZ - 16.0f && cars[i]->GetSpeed() < 0.05f) stood[i] += 0.02f;
+            if (!passed[i] && Nose(cars[i]) > kBarrierZ - 20.0f && cars[i]->GetSpeed() < 0.05f) stood[i] += 0.02f;
         }
         EXPECT_GT(Nose(first) - Nose(second), 4.4f) << "the queue never runs into the car ahead";
     }
