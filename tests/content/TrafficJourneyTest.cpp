@@ -39,7 +39,8 @@ protected:
         RouteDrive drive(driver, log);
         // The route's stations, gates and pumps are worked as the runner does.
         CareerDriveSteps career(driver, log, false);
-        for (int frame = 0; frame < 60 * 60 * 8 && !drive.Arrived(); ++frame) {
+        // Long enough for the nine tracks from Cendana to Batugading.
+        for (int frame = 0; frame < 60 * 60 * 12 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
             career.Step();
