@@ -27,6 +27,8 @@ constexpr float kWaitForRoute = 5.0f;
 constexpr float kWaitForStart = 4.0f;
 /// A way point counts as reached this close, in metres; the steering aims at the next one.
 constexpr float kReachDistance = 12.0f;
+/// How much of the road ahead the traffic check looks along: more than the bus needs to stop from cruise.
+constexpr float kRoadLook = 30.0f;
 constexpr float kFullLockAngle = 25.0f;
 constexpr float kStoppedSpeed = 0.2f;
 /// Pedal while backing up, and how long the back-up may take before the driver gives it up.
@@ -95,6 +97,8 @@ void BusDriver::Step(float dt) {
         case Phase::Stopped: break;
     }
     if (phase_ == Phase::StartingEngine || phase_ == Phase::Driving) visualSteps_.Step(*machine, dt);
+    traffic_.SetRoadAhead(phase_ == Phase::Driving ? RoadAhead(machine->transform().position(), kRoadLook)
+                                                   : std::vector<engine::Vector3>{});
     traffic_.Step(dt);
     if (time_ >= nextStatus_) {
         nextStatus_ = time_ + 1.0f;
@@ -254,6 +258,24 @@ void BusDriver::TogglePauseOnSchedule() {
         Tap(engine::KeyCode::P);
         out_ << "drive: P pressed, the bus resumes\n";
     }
+}
+
+std::vector<engine::Vector3> BusDriver::RoadAhead(const engine::Vector3& from, float metres) const {
+    std::vector<engine::Vector3> road;
+    if (target_ >= route_.size()) return road;
+    road.push_back(from);
+    float left = metres;
+    for (std::size_t i = target_; i < route_.size() && left > 0.0f; ++i) {
+        const engine::Vector3 step = route_[i] - road.back();
+        const float length = Flat(step);
+        if (length > left) {
+            road.push_back(road.back() + step * (left / length));
+            break;
+        }
+        road.push_back(route_[i]);
+        left -= length;
+    }
+    return road;
 }
 
 void BusDriver::FollowRoad(std::vector<engine::Vector3> points) {

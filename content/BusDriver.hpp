@@ -70,6 +70,9 @@ public:
     float backUpMetres = 3.0f;
     /// The traffic around the bus: its status lines, the horn and flash, collisions and red lights.
     TrafficDriveSteps& traffic() { return traffic_; }
+    /// The road the bus is about to drive, `metres` long: from `from` straight to the point it steers
+    /// at, then on along the road's way points. Empty when there is no road left.
+    std::vector<engine::Vector3> RoadAhead(const engine::Vector3& from, float metres) const;
     /// Metres the bus has backed up, once it has.
     std::optional<float> backedUp() const { return backedUp_; }
 

@@ -20,6 +20,7 @@
 #include "game/bus/MachineController.hpp"
 #include "game/core/GameController.hpp"
 #include "game/route/RouteSceneController.hpp"
+#include "game/route/TollGate.hpp"
 #include "game/traffic/TrafficController.hpp"
 #include "game/traffic/PlayerSignsController.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
@@ -101,6 +102,38 @@ float FreeRoad(const Footprint& bus, float curvature, float way, const Footprint
     return limit;
 }
 
+/// How far the bus can drive along `road` (its footprint's heading following each stretch) before its
+/// body (with a margin) meets `other`; `limit` when it meets nothing that far. On a bend the arc the
+/// bus steers now leaves the road the bus will take: a car on the kerb round the corner lies on the road.
+float FreeAlong(const Footprint& bus, const std::vector<engine::Vector3>& road, const Footprint& other, float limit) {
+    constexpr float kStep = 0.5f;
+    constexpr float kMargin = 0.4f;
+    if (road.size() < 2) return limit;
+    // The footprint's centre sits this far ahead of the point the road starts from.
+    const float lead = Dot(bus.centre - road.front(), bus.ahead);
+    float travelled = 0.0f;
+    for (std::size_t i = 0; i + 1 < road.size(); ++i) {
+        engine::Vector3 stretch = road[i + 1] - road[i];
+        stretch.y = 0.0f;
+        const float length = std::sqrt(Dot(stretch, stretch));
+        if (length < 1e-3f) continue;
+        Footprint moved = bus;
+        moved.ahead = stretch * (1.0f / length);
+        moved.side = engine::Vector3{moved.ahead.z, 0.0f, -moved.ahead.x};
+        moved.halfLength += kMargin;
+        moved.halfWidth += kMargin;
+        for (float s = 0.0f; s < length; s += kStep) {
+            engine::Vector3 at = road[i] + moved.ahead * s;
+            at.y = 0.0f;
+            moved.centre = at + moved.ahead * lead;
+            if (Overlap(moved, other)) return std::min(limit, travelled + s);
+            if (travelled + s > limit) return limit;
+        }
+        travelled += length;
+    }
+    return limit;
+}
+
 engine::TSTrafficSpawner* CurrentSpawner() {
     GameController* gc = GameController::Instance();
     RouteSceneController* route = gc != nullptr && gc->sceneController ? gc->sceneController.get() : nullptr;
@@ -128,6 +161,8 @@ std::uintptr_t Key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); 
 /// The shipped bus's axle distance (m), the road looked along for cars and how short of one it stops.
 constexpr float kBusWheelBase = 7.0f;
 constexpr float kClearRoad = 14.0f;
+constexpr float kRoadAhead = 30.0f;
+constexpr float kStandingSpeed = 0.3f;
 constexpr float kStopShort = 1.5f;
 }  // namespace
 
@@ -147,6 +182,7 @@ void TrafficDriveSteps::Step(float dt) {
     mostCars_ = std::max(mostCars_, static_cast<int>(ActiveCars().size()));
     CountContacts();
     CountRedLights();
+    CountBarrierCrossings();
     UpdateSpeedCap();
     Signal(dt);
     if (time_ >= nextStatus_) {
@@ -198,6 +234,26 @@ void TrafficDriveSteps::CountRedLights() {
     lastPlace_ = std::move(place);
 }
 
+void TrafficDriveSteps::CountBarrierCrossings() {
+    std::map<std::pair<std::uintptr_t, std::uintptr_t>, bool> side;
+    for (TollGate* gate : engine::FindObjectsOfType<TollGate>()) {
+        auto* box = gate->GetComponent<engine::BoxCollider>();
+        const float halfWidth = box != nullptr ? box->size().x * 0.5f : 0.0f;
+        for (engine::GameObject* car : ActiveCars()) {
+            const engine::Vector3 local = gate->transform().InverseTransformPoint(car->transform().position());
+            if (std::abs(local.x) > halfWidth) continue;
+            const auto key = std::make_pair(Key(gate), Key(car));
+            const bool beyond = local.z > 0.0f;
+            side[key] = beyond;
+            const auto last = gateSide_.find(key);
+            if (last == gateSide_.end() || last->second == beyond || gate->isGateOpening) continue;
+            ++barrierCrossings_;
+            out_ << fmt::format("traffic: {} drove through the closed barrier of gate {}\n", car->name(), gate->tollGateId);
+        }
+    }
+    gateSide_ = std::move(side);
+}
+
 void TrafficDriveSteps::UpdateSpeedCap() {
     speedCap_ = 1000.0f;
     steerBias_ = 0.0f;
@@ -211,16 +267,23 @@ void TrafficDriveSteps::UpdateSpeedCap() {
     const float curvature = vehicle != nullptr ? std::tan(vehicle->steerAngle() * 0.017453292f) / kBusWheelBase : 0.0f;
     const float way = vehicle != nullptr && vehicle->speed() < -0.3f ? -1.0f : 1.0f;
     for (engine::GameObject* car : ActiveCars()) {
+        auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
         // Whatever lies on the arc the bus is turning along: stop short of it.
         if (engine::BoxCollider* body = busBox != nullptr ? BodyOf(*car) : nullptr) {
             const float free = FreeRoad(Of(*busBox), curvature, way, Of(*body), kClearRoad);
             if (free < kClearRoad) speedCap_ = std::min(speedCap_, std::max(0.0f, (free - kStopShort) * 0.6f));
+            // And a moving car on the road it is about to take, round the bend ahead: slow in time to stop
+            // short of it. A standing one (it may wait for road the bus holds) is left to the arc above and
+            // to the steering round below.
+            if (way > 0.0f && traffic != nullptr && traffic->GetSpeed() >= kStandingSpeed) {
+                const float along = FreeAlong(Of(*busBox), roadAhead_, Of(*body), kRoadAhead);
+                if (along < kRoadAhead) speedCap_ = std::min(speedCap_, std::max(0.0f, (along - kStopShort) * 0.6f));
+            }
         }
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
         // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A standing car
         // (waiting for road the bus holds, or for the bus to pass) is steered round at a crawl.
-        auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
-        const bool standing = traffic != nullptr && traffic->GetSpeed() < 0.3f;
+        const bool standing = traffic != nullptr && traffic->GetSpeed() < kStandingSpeed;
         if (local.z <= 0.0f || local.z >= 24.0f || std::abs(local.x) >= (standing ? 2.6f : 3.2f)) continue;
         if (standing && local.z > 7.0f) {
             speedCap_ = std::min(speedCap_, 2.0f);
@@ -305,7 +368,8 @@ void TrafficDriveSteps::PrintStatus() {
 }
 
 void TrafficDriveSteps::PrintSummary() const {
-    out_ << fmt::format("traffic: collisions {}, red-light crossings {}\n", collisions_, redLights_);
+    out_ << fmt::format("traffic: collisions {}, red-light crossings {}, closed-barrier crossings {}\n", collisions_,
+                        redLights_, barrierCrossings_);
 }
 
 void TrafficDriveSteps::ReportFlash() {

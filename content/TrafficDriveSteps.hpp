@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
@@ -21,7 +22,8 @@ class ScriptedInputSource;
 /// speed. Taps the horn once when a car going the same way is close ahead (and reports whether it moved
 /// aside) and flashes the headlights once at an oncoming car (reporting whether it stopped). Counts
 /// collisions (a traffic car's body box overlapping the bus's or another car's, once per meeting pair)
-/// and red-light crossings (a car entering a junction connector while a light holds it).
+/// and red-light crossings (a car entering a junction connector while a light holds it), and cars driving
+/// past a toll or port barrier whose arm is closed.
 /// SpeedCap tells the driver to stop for a traffic car standing in the bus's way, as a driver would.
 class TrafficDriveSteps {
 public:
@@ -31,6 +33,9 @@ public:
     /// traffic off); nothing without a level or before the gameplay scene is up.
     static void ApplyDensity(const std::optional<std::string>& level);
 
+    /// The road the bus is about to drive (its driver's way ahead); cars on it are stopped short of as on
+    /// the arc the bus steers. Empty: only the arc.
+    void SetRoadAhead(std::vector<engine::Vector3> road) { roadAhead_ = std::move(road); }
     /// Call once after every engine frame.
     void Step(float dt);
     /// The highest speed the bus may drive at (m/s); 0 means stop.
@@ -41,6 +46,8 @@ public:
 
     int collisions() const { return collisions_; }
     int redLightCrossings() const { return redLights_; }
+    /// Traffic cars that drove past a toll or port gate's barrier while its arm was closed.
+    int barrierCrossings() const { return barrierCrossings_; }
     /// The most traffic cars seen on a track at once.
     int mostCars() const { return mostCars_; }
     bool hornDone() const { return hornDone_; }
@@ -49,6 +56,7 @@ public:
 private:
     void CountContacts();
     void CountRedLights();
+    void CountBarrierCrossings();
     void Signal(float dt);
     void PrintStatus();
     void ReportFlash();
@@ -62,6 +70,9 @@ private:
     float steerBias_ = 0.0f;
     int collisions_ = 0;
     int redLights_ = 0;
+    int barrierCrossings_ = 0;
+    /// Per gate and car inside its width: whether the car was beyond the barrier in the previous frame.
+    std::map<std::pair<std::uintptr_t, std::uintptr_t>, bool> gateSide_;
     int mostCars_ = 0;
     std::set<std::pair<std::uintptr_t, std::uintptr_t>> touching_;
     /// Per car: the connector it was on in the previous frame (-1 on a lane).
@@ -77,4 +88,5 @@ private:
     engine::Ref<engine::GameObject> hornedCar_;
     int hornedLane_ = -1;
     engine::Ref<engine::GameObject> flashedCar_;
+    std::vector<engine::Vector3> roadAhead_;
 };

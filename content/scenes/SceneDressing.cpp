@@ -21,6 +21,8 @@ constexpr float kRoadsideSpacing = 24.0f;
 constexpr float kRoadsideClearance = 7.0f;
 /// A slab at least this wide counts as ground rather than road.
 constexpr float kGroundWidth = 100.0f;
+/// A solid box taller than this share of its narrower side is a standing object (a toll booth), no road.
+constexpr float kSlabFlatness = 0.5f;
 /// The grass plane lies below the roads' top so that it never shows through them.
 constexpr float kGroundPlaneDrop = 0.08f;
 constexpr float kGroundMargin = 150.0f;
@@ -40,6 +42,7 @@ struct Palette {
     std::shared_ptr<engine::Material> leaves = Lit("Leaves", {0.16f, 0.42f, 0.16f, 1.0f});
     std::shared_ptr<engine::Material> wall = Lit("Wall", {0.85f, 0.78f, 0.62f, 1.0f});
     std::shared_ptr<engine::Material> roof = Lit("Roof", {0.62f, 0.22f, 0.16f, 1.0f});
+    std::shared_ptr<engine::Material> booth = Lit("Booth", {0.70f, 0.72f, 0.76f, 1.0f});
 };
 
 engine::GameObject* Shape(const std::string& name, engine::Transform& parent, std::shared_ptr<engine::Mesh> mesh,
@@ -52,8 +55,9 @@ engine::GameObject* Shape(const std::string& name, engine::Transform& parent, st
 }
 
 struct Slab {
+    enum class Kind { Road, Ground, Standing };
     engine::BoxCollider* box;
-    bool ground;
+    Kind kind;
 };
 
 std::vector<Slab> SolidBoxes(engine::GameObject& root) {
@@ -61,7 +65,11 @@ std::vector<Slab> SolidBoxes(engine::GameObject& root) {
     for (engine::BoxCollider* box : root.GetComponentsInChildren<engine::BoxCollider>(true)) {
         if (box->isTrigger() || box->gameObject().GetComponent<engine::MeshRenderer>() != nullptr) continue;
         const engine::Vector3 size = box->size();
-        slabs.push_back({box, std::min(size.x, size.z) >= kGroundWidth});
+        const float narrower = std::min(size.x, size.z);
+        const Slab::Kind kind = narrower >= kGroundWidth              ? Slab::Kind::Ground
+                                : size.y > narrower * kSlabFlatness ? Slab::Kind::Standing
+                                                                      : Slab::Kind::Road;
+        slabs.push_back({box, kind});
     }
     return slabs;
 }
@@ -104,6 +112,8 @@ void GroundPlane(engine::GameObject& root, const std::vector<Slab>& slabs, const
     engine::Vector3 lo{1e9f, 0.0f, 1e9f}, hi{-1e9f, 0.0f, -1e9f};
     float top = 0.0f;
     for (const Slab& s : slabs) {
+        // Grass reaches up to the roads' top; an object standing on the road does not lift it.
+        if (s.kind == Slab::Kind::Standing) continue;
         const engine::Vector3 p = s.box->transform().TransformPoint(s.box->center());
         const float reach = std::max(s.box->size().x, s.box->size().z) * 0.5f;
         lo = {std::min(lo.x, p.x - reach), 0.0f, std::min(lo.z, p.z - reach)};
@@ -131,15 +141,23 @@ void SceneDressing::Dress(engine::GameObject& root) {
     const std::vector<Slab> slabs = SolidBoxes(root);
     bool hasGround = false;
     int roadsideIndex = 0;
+    bool hasRoad = false;
     for (const Slab& s : slabs) {
-        if (s.ground) {
-            hasGround = true;
-            Shape(kSurfaceName, s.box->transform(), engine::Mesh::Box(s.box->size()), palette.grass, s.box->center());
-        } else {
-            DressRoad(*s.box, palette, roadsideIndex);
+        switch (s.kind) {
+            case Slab::Kind::Ground:
+                hasGround = true;
+                Shape(kSurfaceName, s.box->transform(), engine::Mesh::Box(s.box->size()), palette.grass, s.box->center());
+                break;
+            case Slab::Kind::Standing:
+                Shape(kSurfaceName, s.box->transform(), engine::Mesh::Box(s.box->size()), palette.booth, s.box->center());
+                break;
+            case Slab::Kind::Road:
+                hasRoad = true;
+                DressRoad(*s.box, palette, roadsideIndex);
+                break;
         }
     }
-    if (!hasGround && !slabs.empty()) GroundPlane(root, slabs, palette);
+    if (!hasGround && hasRoad) GroundPlane(root, slabs, palette);
     // One sun for the world: a track streamed in beside the gameplay scene's road would add a second
     // and light everything twice over.
     const auto lights = engine::FindObjectsOfType<engine::Light>();

@@ -6,8 +6,9 @@ class GameObject;
 }
 
 /// Dresses a built scene for the cameras. Called once at the end of a scene builder, it gives every
-/// solid box collider below `root` (the road slabs and the ground) a box of its own size to be seen,
-/// lays a grass plane under the roads when the scene has no ground slab, sets trees and houses along
+/// solid box collider below `root` (the road slabs, the ground and standing objects such as a toll
+/// booth, told apart by their shape) a box of its own size to be seen, lays a grass plane just below
+/// the roads' top when the scene has no ground slab, sets trees and houses along
 /// the roads (seen only: they have no colliders, so they change nothing the bus drives on) and puts a
 /// sun into the scene. Nothing else in the scene changes.
 class SceneDressing {

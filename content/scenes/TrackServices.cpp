@@ -36,8 +36,11 @@ void PlaceGate(engine::Transform& parent, const std::string& trackName, TollGate
     const float width = TrackScenes::kRoadWidth + 2.0f;
     engine::GameObject* area = TriggerBox("TollPayingArea", parent, {TrackScenes::kRoadX, 0.0f, TrackServices::kGateZ},
                                           {width, kHeight, TrackServices::kPayingHalfLength * 2.0f});
-    engine::GameObject* object =
-        TriggerBox("TollGate", parent, {TrackScenes::kRoadX, 0.0f, TrackServices::kGateZ}, {width, kHeight, 1.0f});
+    // The gate's trigger lies across every lane and the room a car moved aside for the horn takes, so
+    // that no car passes the barrier beside it.
+    const float gateWidth = TrackServices::kGateWidth;
+    engine::GameObject* object = TriggerBox("TollGate", parent, {TrackScenes::kRoadX, 0.0f, TrackServices::kGateZ},
+                                            {gateWidth, kHeight, TrackServices::kGateHalfDepth * 2.0f});
     auto* gate = object->AddComponent<TollGate>();
     gate->tollGateId = trackName;
     gate->isPayingGate = true;
@@ -45,13 +48,16 @@ void PlaceGate(engine::Transform& parent, const std::string& trackName, TollGate
     gate->payingArea = area->AddComponent<TollPayingArea>();
     engine::Transform& at = object->transform();
     // The arm has no collider: the bus waits for it because its driver does.
-    gate->Bar = Marker("Bar", at, {-width * 0.5f, 1.2f, 0.0f});
-    gate->RedLight = Marker("RedLight", at, {-width * 0.5f - 1.0f, 3.0f, 0.0f});
-    gate->GreenLight = Marker("GreenLight", at, {-width * 0.5f - 1.0f, 2.6f, 0.0f});
-    gate->tapSign = Marker("TapSign", at, {-width * 0.5f - 1.0f, 4.0f, 0.0f});
+    gate->Bar = Marker("Bar", at, {-gateWidth * 0.5f, 1.2f, 0.0f});
+    gate->RedLight = Marker("RedLight", at, {-gateWidth * 0.5f - 1.0f, 3.0f, 0.0f});
+    gate->GreenLight = Marker("GreenLight", at, {-gateWidth * 0.5f - 1.0f, 2.6f, 0.0f});
+    gate->tapSign = Marker("TapSign", at, {-gateWidth * 0.5f - 1.0f, 4.0f, 0.0f});
     gate->tapSign->SetActive(false);
-    engine::GameObject* booth = Marker("Booth", at, {-width * 0.5f - 2.5f, 0.0f, 0.0f});
-    booth->AddComponent<engine::BoxCollider>()->SetSize({2.0f, 3.0f, 3.0f});
+    // The booth stands on the ground beyond the outermost lane.
+    engine::GameObject* booth = Marker("Booth", at, {-gateWidth * 0.5f - 2.5f, 0.0f, 0.0f});
+    auto* boothBox = booth->AddComponent<engine::BoxCollider>();
+    boothBox->SetSize({2.0f, 3.0f, 3.0f});
+    boothBox->SetCenter({0.0f, 1.5f, 0.0f});
     booth->AddComponent<TollButton>();
 }
 

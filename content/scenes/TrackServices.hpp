@@ -20,6 +20,11 @@ public:
     /// The gate's trigger across the road and the half length of its paying area.
     static constexpr float kGateZ = 100.0f;
     static constexpr float kPayingHalfLength = 20.0f;
+    /// The gate's trigger: across every lane (with the room of a car moved aside for the horn) and
+    /// this far before and behind the barrier. A deeper trigger would hold an oncoming car in front of
+    /// a bus waiting at the barrier, and the two would wait for each other.
+    static constexpr float kGateWidth = 30.0f;
+    static constexpr float kGateHalfDepth = 0.5f;
     static constexpr float kStationZ = 65.0f;
 
     /// Places the services of the track `trackName` under the track's root.

@@ -7,7 +7,6 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
-#include "engine/physics/Rigidbody.hpp"
 #include "engine/text/Culture.hpp"
 #include "engine/text/Format.hpp"
 #include "game/core/AdManager.hpp"
@@ -20,6 +19,7 @@
 #include "game/route/GameMode.hpp"
 #include "game/route/PassengerController.hpp"
 #include "game/route/RouteSceneController.hpp"
+#include "game/traffic/ZORVEKTrafficCar.hpp"
 
 namespace {
 constexpr float kPayingCheckSeconds = 2.0f;
@@ -60,6 +60,10 @@ engine::Quaternion Nlerp(engine::Quaternion a, engine::Quaternion b, float t) {
 }
 
 bool Gone(const engine::Ref<engine::GameObject>& object) { return !object || !object->activeInHierarchy(); }
+
+void Brake(AIBody& body) {
+    if (ZORVEKTrafficCar* car = body.GetTraffic()) car->ForceBrake();
+}
 }  // namespace
 
 bool TollPayingArea::Contains(const engine::GameObject* object) const {
@@ -152,11 +156,11 @@ void TollGate::OnTriggerStay(engine::Collider& other) {
     const std::string& tag = object.tag();
     if (tag == TagManager::TrafficCar) {
         EvaluatePayingObjects();
-        engine::Rigidbody* body = other.attachedRigidbody();
+        AIBody* body = object.GetComponent<AIBody>();
         if (body != nullptr && !KnowsObject(&object)) {
             payingObjects.emplace_back(&object);
             carList.emplace_back(body);
-            currentAICar = engine::Ref<engine::Rigidbody>(body);
+            currentAICar = engine::Ref<AIBody>(body);
             StopRoutine(carService_);
             carService_ = StartRoutine(CarService());
         }
@@ -185,7 +189,7 @@ void TollGate::OnTriggerExit(engine::Collider& other) {
     const std::string& tag = object.tag();
     if (tag == TagManager::TrafficCar) {
         EvaluatePayingObjects();
-        if (engine::Rigidbody* body = other.attachedRigidbody()) {
+        if (AIBody* body = object.GetComponent<AIBody>()) {
             std::erase_if(carList, [body](const auto& car) { return !car || car.get() == body; });
             if (NoCarLeaving()) CloseGate();
         }
@@ -207,19 +211,28 @@ void TollGate::OnTriggerExit(engine::Collider& other) {
 engine::Routine TollGate::CarService() {
     float elapsed = 0.0f;
     while (elapsed < serviceTime) {
-        engine::Rigidbody* car = currentAICar.get();
+        AIBody* car = currentAICar.get();
         if (car == nullptr || !car->gameObject().activeInHierarchy()) {
             CloseGate();
             break;
         }
-        // Held where it stands: the car's own drive is overruled for the service.
-        car->SetVelocity({0.0f, 0.0f, 0.0f});
+        BrakeHeldCars();
         elapsed += engine::Time::deltaTime();
         currentServicingCarTime = elapsed;
         if (serviceTime - elapsed <= kOpenBeforeCarLeaves && !isGateOpening) OpenGate();
         co_await engine::NextFrame();
     }
     co_await engine::NextFrame();
+}
+
+void TollGate::BrakeHeldCars() {
+    if (AIBody* car = currentAICar.get()) Brake(*car);
+    // A car served before the newest one stands too until the arm opens: its own service was ended by
+    // the newer car's.
+    if (isGateOpening) return;
+    for (const engine::Ref<AIBody>& held : carList) {
+        if (held && held.get() != currentAICar.get() && held->gameObject().activeInHierarchy()) Brake(*held);
+    }
 }
 
 void TollGate::StartBusService() { busService_ = StartRoutine(BusService()); }

@@ -16,8 +16,9 @@
 
 namespace engine {
 class Collider;
-class Rigidbody;
 }  // namespace engine
+
+class AIBody;
 
 /// On the paying area's trigger: the objects with a collider inside it.
 class TollPayingArea : public engine::Behaviour, public engine::PhysicsCallbacks {
@@ -41,8 +42,9 @@ public:
 /// A paying gate offers the bus a pay notification when the bus touches the gate's trigger while
 /// inside the paying area; the payment popup pays with money or an advertisement, and the payment
 /// message for this gate's id opens the arm. A gate that is not paying opens for the bus by itself.
-/// Traffic cars (objects tagged "TrafficCar" with a body) are held for `serviceTime` seconds and let
-/// through without paying.
+/// Traffic cars (body colliders tagged "TrafficCar" carrying an AIBody) are held for `serviceTime`
+/// seconds by their own brakes and let through without paying; a car that came in earlier waits
+/// behind the closed arm as well, so no car drives on before the arm opens.
 class TollGate : public engine::Behaviour, public engine::PhysicsCallbacks {
 public:
     enum class PaymentType : int { Port_PerPerson = 0, Toll_PerVehicle = 1 };
@@ -61,9 +63,9 @@ public:
     engine::Ref<engine::GameObject> RedLight, GreenLight;
     engine::Vector3 openRotation{0.0f, 0.0f, 80.0f};
     engine::Vector3 closeRotation{0.0f, 0.0f, 0.0f};
-    /// Traffic cars inside the gate, by their bodies.
-    std::vector<engine::Ref<engine::Rigidbody>> carList;
-    engine::Ref<engine::Rigidbody> currentAICar;
+    /// Traffic cars inside the gate, by their body colliders' markers.
+    std::vector<engine::Ref<AIBody>> carList;
+    engine::Ref<AIBody> currentAICar;
     float currentServicingCarTime = 0.0f;
     bool isGateOpening = false;
     bool playerPaying = false, playerDetected = false, playerPaid = false, playerPrompted = false;
@@ -112,6 +114,9 @@ private:
     /// More than one second of the current car's service is left, or no car is inside.
     bool NoCarLeaving() const;
     void SetLights(bool green);
+    /// Every car inside the gate that the closed arm holds: the one being served, and while the arm is
+    /// closed the others too.
+    void BrakeHeldCars();
 
     bool listening_ = false;
     engine::RoutineHandle busService_{}, carService_{}, barMotion_{};

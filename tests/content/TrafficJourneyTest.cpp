@@ -39,7 +39,8 @@ protected:
         RouteDrive drive(driver, log);
         // The route's stations, gates and pumps are worked as the runner does.
         CareerDriveSteps career(driver, log, false);
-        for (int frame = 0; frame < 60 * 60 * 8 && !drive.Arrived(); ++frame) {
+        // Long enough for the nine tracks from Cendana to Batugading.
+        for (int frame = 0; frame < 60 * 60 * 12 && !drive.Arrived(); ++frame) {
             Step();
             drive.Step();
             career.Step();
@@ -70,8 +71,9 @@ TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedL
     EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
 }
 
-/// The runner's default route at every density and a route of its own through a three-way city,
-/// whose way out turns back along the road beside the lanes.
+/// The runner's default route at every density, a route of its own through a three-way city, whose way
+/// out turns back along the road beside the lanes, and a route through a ferry port and a toll gate that
+/// rounds the bend toward a three-way city's side gate.
 struct DensityCase {
     const char* from;
     const char* to;
@@ -105,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(Routes, TrafficJourneyDensityTest,
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::Medium, true},
                                            DensityCase{"Cendana", "Wanasari", TrafficDensity::High, true},
                                            DensityCase{"Karangsegara", "Sekarwangi", TrafficDensity::High},
-                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High}),
+                                           DensityCase{"Pandanaran", "Karangsegara", TrafficDensity::High},
+                                           DensityCase{"Cendana", "Batugading", TrafficDensity::High}),
                          CaseName);
 
 }  // namespace

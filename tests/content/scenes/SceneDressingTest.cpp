@@ -2,6 +2,7 @@
 // and a camera over the road draws asphalt on the road and grass beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture2D.hpp"
@@ -69,5 +71,46 @@ TEST_F(SceneDressingTest, ATrackShowsItsRoadAtTheCollidersSizeOnGrassWithoutAnyt
     EXPECT_GT(grass.g, grass.r + 0.15f) << "green beside the road";
     EXPECT_GT(grass.g, grass.b + 0.15f);
 }
+
+/// The toll and ferry-port tracks: their booth stands on the road beside the gate.
+class GateTrackDressingTest : public EngineFixture, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(GateTrackDressingTest, TheGrassLiesBelowTheRoadAndTheBoothIsSeenAsABoothNotAsRoad) {
+    const auto& tracks = TrackScenes::Tracks();
+    const auto track = std::find_if(tracks.begin(), tracks.end(), [](const auto& t) { return t.name == GetParam(); });
+    ASSERT_NE(track, tracks.end());
+    TrackScenes::Build(*track);
+    engine::GameObject* root = engine::GameObject::Find("SceneData");
+    ASSERT_NE(root, nullptr);
+    engine::Transform* ground = root->transform().Find(SceneDressing::kGroundName);
+    ASSERT_NE(ground, nullptr);
+    EXPECT_LT(ground->position().y, 0.0f) << "the road's top is at 0: grass above it hides the road";
+    engine::GameObject* booth = engine::GameObject::Find("Booth");
+    ASSERT_NE(booth, nullptr);
+    engine::Transform* surface = booth->transform().Find(SceneDressing::kSurfaceName);
+    ASSERT_NE(surface, nullptr) << "the booth is seen";
+    const auto* renderer = surface->gameObject().GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(renderer->sharedMaterial()->name, "Asphalt");
+    EXPECT_EQ(booth->transform().Find(SceneDressing::kRoadsideName), nullptr) << "no trees along a booth";
+
+    // From 40 m above the gate: the road is grey asphalt, not grass.
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, 120.0f}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    camera->targetTexture = target;
+    engine::RenderTexture::SetActive(target);
+    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
+    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
+    engine::RenderTexture::SetActive(nullptr);
+    const engine::Color road = picture.GetPixel(28, 32);
+    EXPECT_NEAR(road.r, road.g, 0.08f) << "grey road under the camera";
+    EXPECT_LT(road.g, 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(TollAndPortTracks, GateTrackDressingTest,
+                         ::testing::Values("Port_Cendana_Karangsegara", "Toll_Wanasari_Batugading",
+                                           "Toll_Sekarwangi_Mojolangu_01", "Port_Ngarasari_Karangsegara_01"));
 
 }  // namespace

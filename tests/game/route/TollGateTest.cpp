@@ -1,5 +1,5 @@
 // Toll and port gates: fees per vehicle and per person, the popup's pay, advertisement and refusal paths,
-// the gate that opens by itself and traffic cars held at the barrier.
+// the gate that opens by itself and traffic cars held at the barrier by their own brakes.
 #include "game/route/TollGate.hpp"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DriveUiFixture.hpp"
+#include "engine/packages/traffic/TrafficFixture.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/PopupParam.hpp"
 #include "game/core/UIEvent.hpp"
@@ -16,6 +17,8 @@
 #include "game/route/GameState.hpp"
 #include "game/route/PassengerAI.hpp"
 #include "game/route/PassengerController.hpp"
+#include "game/traffic/ZORVEKTrafficAI.hpp"
+#include "game/traffic/ZORVEKTrafficCar.hpp"
 
 namespace {
 
@@ -251,32 +254,94 @@ TEST_F(TollGateTest, ABusReachingTheBarrierOutsideThePayingAreaIsNotOffered) {
     EXPECT_FALSE(gate->isGateOpening);
 }
 
-TEST_F(TollGateTest, ATrafficCarIsHeldForTheServiceTimeAndLetThroughWithoutPaying) {
-    TollGate* gate = MakeGate(TollGate::PaymentType::Toll_PerVehicle, true);
-    gc->player->cash = 5000;
-    // A stand-in traffic car: a tagged body rolling toward the barrier.
-    engine::GameObject* car = engine::GameObject::Create("Car");
-    car->SetTag(TagManager::TrafficCar);
-    car->transform().SetPosition({3.0f, 0.0f, -6.0f});
-    car->AddComponent<engine::BoxCollider>()->SetSize({1.8f, 1.5f, 4.0f});
-    auto* body = car->AddComponent<engine::Rigidbody>();
-    body->SetUseGravity(false);
-    body->SetVelocity({0.0f, 0.0f, 6.0f});
-    ASSERT_TRUE(StepUntil([&] { return !gate->carList.empty(); }, 120));
-    const float heldAt = car->transform().position().z;
-    StepSeconds(1.5f);
-    EXPECT_NEAR(car->transform().position().z, heldAt, 0.3f) << "held at the barrier";
+/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier:
+/// room enough for a car at the lane's speed to stop on its brakes.
+class TollGateTrafficTest : public busgame::test::TrafficFixture {
+protected:
+    static constexpr float kBarrierZ = 150.0f;
+
+    TollGateTrafficTest() {
+        engine::TSLaneBuilder b;
+        b.AddLane(Straight(0.0f, 0.0f, 400.0f), 11.0f);
+        manager = MakeManager(b.Build());
+        engine::GameObject* object = engine::GameObject::Create("TollGate");
+        object->transform().SetPosition({0.0f, 0.0f, kBarrierZ});
+        auto* box = object->AddComponent<engine::BoxCollider>();
+        box->SetSize({10.0f, 6.0f, 20.0f});
+        box->SetIsTrigger(true);
+        gate = object->AddComponent<TollGate>();
+        gate->tollGateId = "T-01";
+        gate->Bar = engine::GameObject::Create("Bar", &object->transform());
+        EventManager::AddListener<GameplayEvent::TollPaid>(
+            ListenerIdentity::Of(this), [this](const GameplayEvent::TollPaid&) { ++payments; });
+    }
+    ~TollGateTrafficTest() override { EventManager::RemoveListener<GameplayEvent::TollPaid>(ListenerIdentity::Of(this)); }
+
+    /// A traffic car as the templates build it, at the lane's point `point` (4 m apart), well before the gate.
+    ZORVEKTrafficCar* Car(int point, const char* name) {
+        engine::GameObject* object = MakeCar<ZORVEKTrafficAI>(name);
+        object->GetComponent<ZORVEKTrafficAI>()->allowLaneChanges = false;
+        engine::GameObject& body = object->transform().GetChild(0)->gameObject();
+        body.SetTag(TagManager::TrafficCar);
+        body.AddComponent<AIBody>();
+        auto* car = object->AddComponent<ZORVEKTrafficCar>();
+        EXPECT_TRUE(object->GetComponent<engine::TSNavigation>()->Place(*manager, 0, point));
+        EXPECT_LT(Nose(car), kBarrierZ - 60.0f);
+        return car;
+    }
+    static float Nose(const ZORVEKTrafficCar* car) { return car->transform().position().z + 2.2f; }
+
+    engine::TSMainManager* manager = nullptr;
+    TollGate* gate = nullptr;
+    int payments = 0;
+};
+
+TEST_F(TollGateTrafficTest, ACarIsHeldForTheServiceTimeAndLetThroughWithoutPaying) {
+    ZORVEKTrafficCar* car = Car(10, "Car");
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return !gate->carList.empty(); }));
+    EXPECT_GT(car->GetSpeed(), 9.0f) << "came at the lane's speed";
+    ASSERT_TRUE(RunUntil(1.9f, [&] { return car->GetSpeed() < 0.05f; })) << "standing on its brakes";
+    const float heldAt = Nose(car);
+    EXPECT_LT(heldAt, kBarrierZ) << "before the arm";
     EXPECT_FALSE(gate->isGateOpening) << "more than a second of the service left";
-    StepSeconds(1.0f);
-    EXPECT_TRUE(gate->isGateOpening) << "opening for the last second";
-    StepSeconds(1.0f);
-    body->SetVelocity({0.0f, 0.0f, 6.0f});
-    StepSeconds(1.5f);
-    EXPECT_GT(car->transform().position().z, heldAt + 5.0f) << "let through";
+    ASSERT_TRUE(RunUntil(1.2f, [&] { return gate->isGateOpening; })) << "opening for the last second";
+    EXPECT_NEAR(Nose(car), heldAt, 0.05f) << "stood until the arm opened";
+    ASSERT_TRUE(RunUntil(10.0f, [&] { return Nose(car) > kBarrierZ + 20.0f; })) << "let through";
+    Run(1.0f);
     EXPECT_TRUE(gate->carList.empty());
     EXPECT_FALSE(gate->isGateOpening) << "closed behind the car";
-    EXPECT_TRUE(paid.empty());
-    EXPECT_EQ(gc->player->cash, 5000);
+    EXPECT_EQ(payments, 0);
+}
+
+TEST_F(TollGateTrafficTest, CarsStandBeforeTheClosedArmAndDriveOnOnlyOnceItOpens) {
+    // Two cars at the lane's speed, the second queueing behind the first at the gate.
+    ZORVEKTrafficCar* first = Car(10, "First");
+    ZORVEKTrafficCar* second = Car(4, "Second");
+    std::vector<ZORVEKTrafficCar*> cars{first, second};
+    std::vector<float> stood(2, 0.0f);
+    std::vector<bool> passed(2, false);
+    float fastest = 0.0f;
+    for (int frame = 0; frame < 2500 && !(passed[0] && passed[1]); ++frame) {
+        std::vector<float> before;
+        for (ZORVEKTrafficCar* car : cars) before.push_back(Nose(car));
+        fastest = std::max(fastest, first->GetSpeed());
+        Run(0.02f);
+        for (std::size_t i = 0; i < cars.size(); ++i) {
+            if (before[i] < kBarrierZ && Nose(cars[i]) >= kBarrierZ) {
+                EXPECT_TRUE(gate->isGateOpening) << cars[i]->gameObject().name() << " drove through the closed arm";
+                passed[i] = true;
+            }
+            if (!passed[i] && Nose(cars[i]) > kBarrierZ - 20.0f && cars[i]->GetSpeed() < 0.05f) stood[i] += 0.02f;
+        }
+        EXPECT_GT(Nose(first) - Nose(second), 4.4f) << "the queue never runs into the car ahead";
+    }
+    EXPECT_GT(fastest, 9.0f) << "the first car came at the lane's speed";
+    EXPECT_TRUE(passed[0] && passed[1]) << "both let through";
+    EXPECT_GT(stood[0], 1.5f) << "the first car stood at the barrier";
+    EXPECT_GT(stood[1], 1.5f) << "the second car queued";
+    Run(3.0f);
+    EXPECT_TRUE(gate->carList.empty());
+    EXPECT_FALSE(gate->isGateOpening) << "closed behind the cars";
 }
 
 }  // namespace
