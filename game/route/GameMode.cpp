@@ -104,7 +104,24 @@ void GameMode::LoadGameplayState() {
     ReadJsonKey(_rainKey, _lastRainData);
 }
 
-void GameMode::Enter() {}
+void GameMode::Enter() {
+    const bool saved = !IsFinished();
+    _travelBefore = saved && _lastState.travelDur != JsonDatabase::GameplayData::EMPTY_FLOAT
+                        ? std::max(0.0f, _lastState.travelDur)
+                        : 0.0f;
+    _avgBefore = saved ? _lastState.avgSpeed : JsonDatabase::GameplayData::EMPTY_FLOAT;
+}
+
+float GameMode::TravelTime() const { return _travelBefore + engine::Time::timeSinceLevelLoad(); }
+
+float GameMode::AverageSpeed(float average) const {
+    return _avgBefore == JsonDatabase::GameplayData::EMPTY_FLOAT ? average : (_avgBefore + average) * 0.5f;
+}
+
+void GameMode::KeepFuel(float litres) {
+    _lastFuel = litres;
+    Save(_fuelKey);
+}
 
 void GameMode::Exit() {
     if (GameController* controller = GameController::Instance()) {
@@ -134,17 +151,12 @@ void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* 
     if (const auto* machine = bus->GetComponent<MachineController>()) {
         _lastFuel = machine->FuelLevel();
     }
-    const float sinceLoad = engine::Time::timeSinceLevelLoad();
-    if (_lastState.travelDur == JsonDatabase::GameplayData::EMPTY_FLOAT) {
-        _lastState.travelDur = sinceLoad;
-    } else {
-        _lastState.travelDur += sinceLoad;
-    }
+    // Every capture of one drive starts again from the figures saved before it, so saving often
+    // neither counts the drive's time twice nor waters down the earlier average.
+    _lastState.travelDur = TravelTime();
     if (const auto* analyzer = bus->GetComponent<BusSpeedAnalyzer>()) {
         _lastState.maxSpeed = std::max(analyzer->MaxSpeed(), _lastState.maxSpeed);
-        _lastState.avgSpeed = _lastState.avgSpeed == JsonDatabase::GameplayData::EMPTY_FLOAT
-                                  ? analyzer->AverageSpeed()
-                                  : (_lastState.avgSpeed + analyzer->AverageSpeed()) * 0.5f;
+        _lastState.avgSpeed = AverageSpeed(analyzer->AverageSpeed());
     }
 }
 
@@ -227,6 +239,8 @@ void GameMode::ResetState() {
         engine::StoredSettings::DeleteKey(*key);
     }
     _lastFuel = JsonDatabase::GameplayData::EMPTY_FLOAT;
+    _travelBefore = 0.0f;
+    _avgBefore = JsonDatabase::GameplayData::EMPTY_FLOAT;
     _lastRoute.Reset();
     _lastState.Reset();
     _lastRainData.Reset();
