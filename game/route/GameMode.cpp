@@ -105,11 +105,12 @@ void GameMode::LoadGameplayState() {
 }
 
 void GameMode::Enter() {
+    // A stored figure that is no time or speed (empty, negative, not finite) counts as none.
     const bool saved = !IsFinished();
-    _travelBefore = saved && _lastState.travelDur != JsonDatabase::GameplayData::EMPTY_FLOAT
-                        ? std::max(0.0f, _lastState.travelDur)
-                        : 0.0f;
-    _avgBefore = saved ? _lastState.avgSpeed : JsonDatabase::GameplayData::EMPTY_FLOAT;
+    const float travel = _lastState.travelDur;
+    _travelBefore = saved && std::isfinite(travel) && travel > 0.0f ? travel : 0.0f;
+    const float average = _lastState.avgSpeed;
+    _avgBefore = saved && std::isfinite(average) && average >= 0.0f ? average : JsonDatabase::GameplayData::EMPTY_FLOAT;
 }
 
 float GameMode::TravelTime() const { return _travelBefore + engine::Time::timeSinceLevelLoad(); }

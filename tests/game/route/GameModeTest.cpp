@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -216,6 +217,13 @@ TEST_F(GameModeTest, AContinuedDriveAddsItsTimeToTheSavedTravelTime) {
         Step(60);
         mode->SetState(nullptr, bus, nullptr, nullptr);
         EXPECT_FLOAT_EQ(mode->LastState().travelDur, 100.0f + engine::Time::timeSinceLevelLoad()) << "save " << save;
+    }
+    for (const float damaged : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+        mode->LastState().travelDur = damaged;
+        mode->LastState().avgSpeed = damaged;
+        mode->Enter();
+        EXPECT_FLOAT_EQ(mode->TravelTime(), engine::Time::timeSinceLevelLoad()) << "a stored " << damaged << " counts as none";
+        EXPECT_FLOAT_EQ(mode->AverageSpeed(30.0f), 30.0f);
     }
     mode->ResetState();
     mode->Enter();
