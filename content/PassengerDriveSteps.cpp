@@ -228,23 +228,31 @@ void PassengerDriveSteps::CareerTable() {
                                 TextOf(row->income));
         }
     }
-    PrintTripFigures();
+    PrintTripFigures(*screens->careerCompleteMenu);
     out_ << fmt::format("career: cash {}, confirming the table\n", Cash());
     confirmed_ = true;
     if (screens->okButton) screens->okButton->onClick.Invoke();
 }
 
-void PassengerDriveSteps::PrintTripFigures() {
-    GameController* gc = GameController::Instance();
-    if (gc == nullptr || gc->gameMode == nullptr || !gc->playerBus) return;
-    const auto& state = gc->gameMode->LastState();
-    const auto* analyzer = gc->playerBus->GetComponent<BusSpeedAnalyzer>();
-    const CompleteMenuContainer::Figures figures = CompleteMenuContainer::Compute(
-        state.worldPosition.sqrMagnitude() < 1e-10f, state.travelDur, state.avgSpeed, state.maxSpeed,
-        engine::Time::timeSinceLevelLoad(), analyzer != nullptr ? analyzer->AverageSpeed() : 0.0f,
-        analyzer != nullptr ? analyzer->MaxSpeed() : 0.0f);
-    out_ << fmt::format("career: trip {} min {} s, average {:.1f} km/h, top {:.1f} km/h, {} boarded, {} got off\n",
-                        figures.minutes, figures.seconds, figures.average, figures.top, boarded_, dropped_);
+void PassengerDriveSteps::PrintTripFigures(engine::GameObject& table) {
+    // Read off the route-complete panel, opened with the table's trip button and closed again.
+    auto* panel = engine::FindObjectOfType<CompleteMenuContainer>(true);
+    engine::Transform* trip = table.transform().Find("CareerCompleteTrip");
+    engine::Button* open = trip != nullptr ? trip->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (panel == nullptr || open == nullptr) {
+        out_ << "career: the interface has no route-complete panel\n";
+        return;
+    }
+    open->onClick.Invoke();
+    if (!panel->gameObject().activeSelf()) {
+        out_ << "career: the route-complete panel did not open\n";
+        return;
+    }
+    const auto plain = [](const engine::Ref<engine::Text>& text) { return text ? text->text() : std::string(); };
+    out_ << fmt::format("career: route complete: {} | {} | average speed{} | top speed{} | {} boarded, {} got off\n",
+                        TextOf(panel->infoText), TextOf(panel->travelDurText), plain(panel->avgSpeedText),
+                        plain(panel->maxSpeedText), boarded_, dropped_);
+    if (panel->continueButton) panel->continueButton->onClick.Invoke();
 }
 
 void PassengerDriveSteps::PrintPassengers(std::ostream& out, const std::string& when) {

@@ -13,6 +13,10 @@ class MachineController;
 class PassengerController;
 class PassengerSpawner;
 
+namespace engine {
+class GameObject;
+}
+
 /// Works the passenger side of a career route as a player would, beside the built-in driver. At a
 /// station's pickup or drop point the route's passenger controller takes the bus through its stop
 /// (fade, doors, boarding or stepping off); the driver waits meanwhile and, once the bus is handed
@@ -20,7 +24,7 @@ class PassengerSpawner;
 /// road with the doors open until they have climbed in (or a while has passed), answers the income
 /// popup (with `doubleOnce` it watches the advertisement for the first one, else it takes the
 /// fare), and, once the bus stands at the destination, prints the career-complete table and the
-/// trip's figures and confirms the table, which ends the route. Call Step once after every engine
+/// route-complete panel it opens and confirms the table, which ends the route. Call Step once after every engine
 /// frame, before the driver's.
 class PassengerDriveSteps {
 public:
@@ -56,7 +60,8 @@ private:
     void StreetStop(PassengerController& pc, MachineController& machine);
     void IncomePopup(PassengerController& pc);
     void CareerTable();
-    void PrintTripFigures();
+    /// Opens the route-complete panel from the career-complete table, prints what it shows and closes it.
+    void PrintTripFigures(engine::GameObject& table);
     /// Hands the driver the road on from where a stop set the bus down.
     void DriveOn();
     std::string TrackName() const;

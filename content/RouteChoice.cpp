@@ -34,6 +34,24 @@ bool IsCity(const std::vector<std::shared_ptr<City>>& cities, const std::string&
     return std::any_of(cities.begin(), cities.end(), [&](const auto& city) { return city && city->id == id; });
 }
 
+/// True when the ways between the consecutive cities of `path` hold a toll track and a ferry-port track.
+bool CrossesTollAndPort(const std::vector<std::shared_ptr<City>>& cities, const std::vector<std::string>& path) {
+    bool toll = false;
+    bool port = false;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        const auto city = std::find_if(cities.begin(), cities.end(), [&](const auto& c) { return c && c->id == path[i]; });
+        if (city == cities.end()) continue;
+        for (const City::Neighbor& way : (*city)->neighbors) {
+            if (way.id != path[i + 1] || !way.tracks) continue;
+            for (const City::Track& track : *way.tracks) {
+                toll = toll || track.areaType == AreaType::TOLL;
+                port = port || track.areaType == AreaType::PORT;
+            }
+        }
+    }
+    return toll && port;
+}
+
 std::string Known(const std::vector<std::shared_ptr<City>>& cities) {
     std::string names;
     for (const auto& city : cities) {
@@ -52,14 +70,16 @@ std::optional<RouteChoice> RouteChoice::Default(const std::vector<std::shared_pt
         source = (*first)->id;
     }
     Graph graph = WorldMapOf(cities);
+    std::optional<RouteChoice> twoLegs;
     std::optional<RouteChoice> joined;
     for (const auto& city : cities) {
         if (!city || city->id == source) continue;
-        const std::size_t length = graph.shortest_path(city->id, source).size();
-        if (length == 3) return RouteChoice{source, city->id};
-        if (length > 1 && !joined) joined = RouteChoice{source, city->id};
+        const std::vector<std::string> path = graph.shortest_path(city->id, source);
+        if (CrossesTollAndPort(cities, path)) return RouteChoice{source, city->id};
+        if (path.size() == 3 && !twoLegs) twoLegs = RouteChoice{source, city->id};
+        if (path.size() > 1 && !joined) joined = RouteChoice{source, city->id};
     }
-    return joined;
+    return twoLegs ? twoLegs : joined;
 }
 
 RouteChoice::Result RouteChoice::Resolve(const std::vector<std::shared_ptr<City>>& cities,

@@ -31,8 +31,9 @@ struct RouteChoice {
     static Result ResolveFromCatalogue(const std::optional<std::string>& from, const std::optional<std::string>& to);
 
     /// The default: `from` (the first catalogue city when none) and the first city in catalogue
-    /// order whose shortest route from it runs through exactly one city between; else the first
-    /// city joined to it at all. None when no other city can be reached.
+    /// order whose shortest route from it crosses a toll track and a ferry-port track; else the
+    /// first whose shortest route runs through exactly one city between; else the first city
+    /// joined to it at all. None when no other city can be reached.
     static std::optional<RouteChoice> Default(const std::vector<std::shared_ptr<City>>& cities,
                                               const std::optional<std::string>& from);
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/scenes/MinimapObjects.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Transform.hpp"
@@ -297,6 +298,8 @@ void AddMirrors(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
         GameObject* cameraObject = Node(*mirror, left ? "RearCameraLeft" : "RearCameraRight", {0, 0, -0.1f}, {0, 180, 0});
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->fieldOfView = 30.0f;
+        // Like the main camera, a mirror never shows the minimap's lines.
+        camera->cullingMask = MinimapObjects::kOtherLayers;
         camera->targetTexture = std::make_shared<engine::RenderTexture>(96, 160);
         camera->targetTexture->name = left ? "RearViewLeft" : "RearViewRight";
         cameraObject->SetActive(false);

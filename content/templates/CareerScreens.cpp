@@ -12,6 +12,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/core/MultilanguageText.hpp"
 #include "game/route/CareerInfoMenuContainer.hpp"
+#include "game/route/CompleteMenuContainer.hpp"
 
 namespace {
 /// A label whose text is the language table's `key` with the values the screens give it.
@@ -28,6 +29,25 @@ void BuildRow(engine::GameObject& row) {
     list->destination = Line("Destination", &row.transform(), "careerinfo_destination");
     list->passengers = Line("Passengers", &row.transform(), "careerinfo_passengers");
     list->income = Line("Income", &row.transform(), "careerinfo_income");
+}
+
+/// The route-complete panel, hidden: the station, the travel time, the average and top speed.
+engine::GameObject* BuildCompletePanel(engine::Transform* parent) {
+    engine::GameObject* holder = UiBuilder::Panel("RouteCompletePanel", parent, false);
+    auto* panel = holder->AddComponent<CompleteMenuContainer>();
+    panel->panel = engine::Ref<engine::RectTransform>(holder->GetComponent<engine::RectTransform>());
+    engine::Transform* at = &holder->transform();
+    UiBuilder::Label("Title", at, "Route complete");
+    panel->infoText = Line("Info", at, "complete_info");
+    panel->travelDurText = Line("TravelDuration", at, "complete_travel_duration");
+    UiBuilder::Label("AverageSpeedLabel", at, "Average speed");
+    panel->avgSpeedText = engine::Ref<engine::Text>(UiBuilder::Label("AverageSpeed", at, ""));
+    UiBuilder::Label("TopSpeedLabel", at, "Top speed");
+    panel->maxSpeedText = engine::Ref<engine::Text>(UiBuilder::Label("TopSpeed", at, ""));
+    panel->continueButton = engine::Ref<engine::Button>(UiBuilder::Button("RouteCompleteContinue", at, "Continue"));
+    panel->floatUnitButton = engine::Ref<engine::Button>(UiBuilder::Button("RouteCompleteFloatUnit", at, "Ad"));
+    panel->floatUnitButton->gameObject().SetActive(false);
+    return holder;
 }
 }  // namespace
 
@@ -50,5 +70,11 @@ void CareerScreens::Build(engine::GameObject& root) {
     screens->tableContainer = engine::Ref<engine::GameObject>(UiBuilder::Panel("Table", &complete->transform()));
     screens->itemTemplate = std::make_shared<engine::ObjectTemplate>("UI/CareerInfoRow", &BuildRow);
     screens->okButton = engine::Ref<engine::Button>(UiBuilder::Button("CareerCompleteOk", &complete->transform(), "OK"));
+    // The table's trip button opens the route-complete panel over it; the panel's own button closes it.
+    engine::GameObject* tripPanel = BuildCompletePanel(&holder->transform());
+    engine::Button* trip = UiBuilder::Button("CareerCompleteTrip", &complete->transform(), "Trip figures");
+    trip->onClick.AddListener([panel = engine::Ref<engine::GameObject>(tripPanel)] {
+        if (panel) panel->SetActive(true);
+    });
     screens->popupAdLoader = engine::Ref<engine::GameObject>(UiBuilder::Panel("PopupAdLoader", &holder->transform(), false));
 }

@@ -1,4 +1,4 @@
-// The career's result screens in the driving interface: the income popup and the career-complete table.
+// The career's result screens in the driving interface: the income popup, the career-complete table and the route-complete panel.
 #pragma once
 
 namespace engine {
@@ -7,7 +7,9 @@ class GameObject;
 
 namespace CareerScreens {
 /// Builds the income popup (its info, passenger and income labels, the double-it and take-it
-/// buttons) and the career-complete table (its rows' holder, row template and OK button), both
-/// hidden, under `root`, with the container that shows them.
+/// buttons), the career-complete table (its rows' holder, row template, OK button and the trip
+/// button that opens the route-complete panel) and the route-complete panel (station, travel
+/// time, average and top speed, continue button), all hidden, under `root`, with the containers
+/// that show them.
 void Build(engine::GameObject& root);
 }  // namespace CareerScreens

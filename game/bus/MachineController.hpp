@@ -162,6 +162,9 @@ public:
     void SetFuel(float litres);
     /// Adds a signed amount of litres; no limit to 0 or to the capacity.
     void UpdateFuel(float litres);
+    /// In the career, writes the tank's level into the saved career at once: fuel bought (at a
+    /// pump or as a refill) must not be lost when the route is left before the next save.
+    void KeepFuelInCareer() const;
     void ResetFuel();
     void StartFuelCalculation();
     void StopFuelCalculation() { fuelCalculation = false; }

@@ -61,6 +61,12 @@ void MachineController::SetFuel(float litres) { fuelLevel_ = litres; }
 
 void MachineController::UpdateFuel(float litres) { fuelLevel_ += litres; }
 
+void MachineController::KeepFuelInCareer() const {
+    if (InCareer()) {
+        GameMode::CAREER_MODE->KeepFuel(fuelLevel_);
+    }
+}
+
 void MachineController::ResetFuel() {
     engine::Log::Info(fmt::format("Setelah direset, bensin sekarang jadi:{}", kFirstFilling));
     fuelLevel_ = kFirstFilling;
@@ -137,6 +143,7 @@ void MachineController::ExchangeEmptyFuel() {
     fuelCalculation = true;
     RestartUsage();
     fuelLevel_ = capacity * kEmergencyRefillShare;
+    KeepFuelInCareer();
     // No balance test: the money may become negative.
     if (charged && gc->player != nullptr) {
         gc->player->cash -= kRefillPrice;
@@ -153,6 +160,7 @@ void MachineController::TriggerFuelRunOut() {
     param->actions.emplace_back("popup_ok", [target = engine::Ref<MachineController>(this)] {
         if (MachineController* machine = target.get()) {
             machine->fuelLevel_ = machine->capacity * kEmergencyRefillShare;
+            machine->KeepFuelInCareer();
             machine->fuelCalculation = true;
             machine->RestartUsage();
         }

@@ -1,5 +1,6 @@
 #include "game/route/CompleteMenuContainer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -39,16 +40,13 @@ void CompleteMenuContainer::ShowFloatUnit(bool on) {
     }
 }
 
-CompleteMenuContainer::Figures CompleteMenuContainer::Compute(bool neverSaved, float savedTravel, float savedAverage,
-                                                              float savedTop, float sinceLoad, float average,
-                                                              float top) {
+CompleteMenuContainer::Figures CompleteMenuContainer::Compute(float travel, float average, float top) {
     Figures figures;
-    const float travel = neverSaved ? sinceLoad : savedTravel + sinceLoad;
     const double rounded = std::nearbyint(static_cast<double>(travel));  // halves to the even neighbour
     figures.minutes = static_cast<int>(std::floor(rounded / 60.0));
     figures.seconds = static_cast<int>(std::fmod(rounded, 60.0));
-    figures.average = neverSaved ? average : (savedAverage + average) * 0.5f;
-    figures.top = std::max(top, savedTop);
+    figures.average = average;
+    figures.top = top;
     return figures;
 }
 
@@ -67,12 +65,16 @@ void CompleteMenuContainer::OnEnable() {
     if (infoText && gc->sceneController && gc->sceneController->CurrentScene()) {
         infoText->SetLanguageParam({gc->sceneController->CurrentScene()->StationName()});
     }
-    const auto& state = gc->gameMode->LastState();
+    // The interface may wake before the bus is spawned: the sampler is then taken now.
+    if (!analyzer_ && gc->playerBus) {
+        analyzer_ = engine::Ref<BusSpeedAnalyzer>(gc->playerBus->GetComponent<BusSpeedAnalyzer>());
+    }
     const BusSpeedAnalyzer* analyzer = analyzer_.get();
-    const Figures figures = Compute(state.worldPosition.sqrMagnitude() < 1e-10f, state.travelDur, state.avgSpeed,
-                                    state.maxSpeed, engine::Time::timeSinceLevelLoad(),
-                                    analyzer != nullptr ? analyzer->AverageSpeed() : 0.0f,
-                                    analyzer != nullptr ? analyzer->MaxSpeed() : 0.0f);
+    const float average = analyzer != nullptr ? analyzer->AverageSpeed() : 0.0f;
+    const float top = analyzer != nullptr ? analyzer->MaxSpeed() : 0.0f;
+    const GameMode& mode = *gc->gameMode;
+    const Figures figures =
+        Compute(mode.TravelTime(), mode.AverageSpeed(average), std::max(top, mode.LastState().maxSpeed));
     if (travelDurText) {
         travelDurText->SetLanguageParam({std::to_string(figures.minutes), std::to_string(figures.seconds)});
     }

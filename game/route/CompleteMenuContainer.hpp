@@ -28,16 +28,15 @@ public:
     void ShowFloatUnit(bool on);
     void ApplyFloatUnit() { ShowFloatUnit(false); }
 
-    /// The figures the panel shows, from the saved state and the sampler; `sinceLoad` is the
-    /// seconds since the gameplay scene loaded.
+    /// The figures the panel shows: the trip's travel time in seconds (shown in whole minutes and
+    /// seconds, halves rounded to even), its average and top speed.
     struct Figures {
         int minutes = 0;
         int seconds = 0;
         float average = 0.0f;
         float top = 0.0f;
     };
-    static Figures Compute(bool neverSaved, float savedTravel, float savedAverage, float savedTop, float sinceLoad,
-                           float average, float top);
+    static Figures Compute(float travel, float average, float top);
 
     void Awake() override;
     void OnEnable() override;

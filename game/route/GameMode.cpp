@@ -104,7 +104,25 @@ void GameMode::LoadGameplayState() {
     ReadJsonKey(_rainKey, _lastRainData);
 }
 
-void GameMode::Enter() {}
+void GameMode::Enter() {
+    // A stored figure that is no time or speed (empty, negative, not finite) counts as none.
+    const bool saved = !IsFinished();
+    const float travel = _lastState.travelDur;
+    _travelBefore = saved && std::isfinite(travel) && travel > 0.0f ? travel : 0.0f;
+    const float average = _lastState.avgSpeed;
+    _avgBefore = saved && std::isfinite(average) && average >= 0.0f ? average : JsonDatabase::GameplayData::EMPTY_FLOAT;
+}
+
+float GameMode::TravelTime() const { return _travelBefore + engine::Time::timeSinceLevelLoad(); }
+
+float GameMode::AverageSpeed(float average) const {
+    return _avgBefore == JsonDatabase::GameplayData::EMPTY_FLOAT ? average : (_avgBefore + average) * 0.5f;
+}
+
+void GameMode::KeepFuel(float litres) {
+    _lastFuel = litres;
+    Save(_fuelKey);
+}
 
 void GameMode::Exit() {
     if (GameController* controller = GameController::Instance()) {
@@ -134,17 +152,12 @@ void GameMode::SetState(RouteSceneController* sceneControl, engine::GameObject* 
     if (const auto* machine = bus->GetComponent<MachineController>()) {
         _lastFuel = machine->FuelLevel();
     }
-    const float sinceLoad = engine::Time::timeSinceLevelLoad();
-    if (_lastState.travelDur == JsonDatabase::GameplayData::EMPTY_FLOAT) {
-        _lastState.travelDur = sinceLoad;
-    } else {
-        _lastState.travelDur += sinceLoad;
-    }
+    // Every capture of one drive starts again from the figures saved before it, so saving often
+    // neither counts the drive's time twice nor waters down the earlier average.
+    _lastState.travelDur = TravelTime();
     if (const auto* analyzer = bus->GetComponent<BusSpeedAnalyzer>()) {
         _lastState.maxSpeed = std::max(analyzer->MaxSpeed(), _lastState.maxSpeed);
-        _lastState.avgSpeed = _lastState.avgSpeed == JsonDatabase::GameplayData::EMPTY_FLOAT
-                                  ? analyzer->AverageSpeed()
-                                  : (_lastState.avgSpeed + analyzer->AverageSpeed()) * 0.5f;
+        _lastState.avgSpeed = AverageSpeed(analyzer->AverageSpeed());
     }
 }
 
@@ -227,6 +240,8 @@ void GameMode::ResetState() {
         engine::StoredSettings::DeleteKey(*key);
     }
     _lastFuel = JsonDatabase::GameplayData::EMPTY_FLOAT;
+    _travelBefore = 0.0f;
+    _avgBefore = JsonDatabase::GameplayData::EMPTY_FLOAT;
     _lastRoute.Reset();
     _lastState.Reset();
     _lastRainData.Reset();

@@ -43,6 +43,11 @@ protected:
     float _lastFuel = JsonDatabase::GameplayData::EMPTY_FLOAT;
     JsonDatabase::RainData _lastRainData;
     JsonDatabase::PassengerData _lastPassengerData;
+    /// The trip figures the saved career held when the current drive of the gameplay scene began
+    /// (none on a new route); each capture adds this drive's figures to them, never to a capture
+    /// of the same drive.
+    float _travelBefore = 0.0f;
+    float _avgBefore = JsonDatabase::GameplayData::EMPTY_FLOAT;
 
 public:
     GameMode() = default;
@@ -52,6 +57,7 @@ public:
 
     JsonDatabase::GameplayRoute& LastRoute() { return _lastRoute; }
     JsonDatabase::GameplayState& LastState() { return _lastState; }
+    const JsonDatabase::GameplayState& LastState() const { return _lastState; }
     float LastFuel() const { return _lastFuel; }
     const JsonDatabase::RainData& LastRainData() const { return _lastRainData; }
     JsonDatabase::RainData& LastRainData() { return _lastRainData; }
@@ -61,8 +67,18 @@ public:
     virtual bool IsFinished();
     /// Reads every stored key that exists into its record; absent or unreadable keys leave the record.
     virtual void LoadGameplayState();
-    /// Called by the title flow when a route starts; does nothing.
+    /// Called by the title flow when a route starts: the trip figures of the saved career become
+    /// those the coming drive adds to.
     virtual void Enter();
+    /// The trip's travel time in seconds of game time: the time driven before the current drive
+    /// plus the seconds since the gameplay scene loaded.
+    float TravelTime() const;
+    /// The trip's average speed: this drive's `average` alone on a new route, else its mean with
+    /// the average saved before the drive.
+    float AverageSpeed(float average) const;
+    /// Copies the bus's fuel into the fuel record and writes it at once: litres paid for must
+    /// survive a route left before the next save.
+    void KeepFuel(float litres);
     /// Sets the game state to not started and saves the state.
     virtual void Exit();
     /// Copies the running drive into the state record. `tod` and `passengerController` may be null.

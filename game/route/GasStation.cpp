@@ -193,7 +193,10 @@ void GasStation::EndRefillAnimation() {
 }
 
 void GasStation::EnableCameraController() {
-    if (fuelBus) fuelBus->UpdateFuel(_fuelFinal - fuelBus->FuelLevel());
+    if (fuelBus) {
+        fuelBus->UpdateFuel(_fuelFinal - fuelBus->FuelLevel());
+        fuelBus->KeepFuelInCareer();
+    }
     if (camController) camController->SetEnabled(true);
     GameController* gc = GameController::Instance();
     UIController* ui = gc != nullptr ? gc->uiController.get() : nullptr;

@@ -1,4 +1,4 @@
-# A career cut short and continued, as the runner ships it: the first run drives the default route
+# A career cut short and continued, as the runner ships it: the first run drives Cendana -> Wanasari
 # for 70 s (the bus has taken passengers on at the source's station and others wait by the road on
 # the next track) and leaves the route; the second continues the saved career to the destination.
 # The career is written at each track switch and arrival, so the second run must start with exactly
@@ -7,12 +7,12 @@
 # Run as: cmake -DBUSGAME=<path> -DWORK=<scratch folder> -P PlayCareerContinuedTest.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-execute_process(COMMAND "${BUSGAME}" play --data-dir "${WORK}" --seed 3 --seconds 70
+execute_process(COMMAND "${BUSGAME}" play --data-dir "${WORK}" --from Cendana --to Wanasari --seed 3 --seconds 70
                 RESULT_VARIABLE rc OUTPUT_VARIABLE first ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the first run failed (${rc}):\n${first}\n${err}")
 endif()
-execute_process(COMMAND "${BUSGAME}" play --data-dir "${WORK}" --seed 3
+execute_process(COMMAND "${BUSGAME}" play --data-dir "${WORK}" --from Cendana --to Wanasari --seed 3
                 RESULT_VARIABLE rc OUTPUT_VARIABLE second ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the continued run failed (${rc}):\n${second}\n${err}")

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "content/Content.hpp"
 #include "content/DriveInterfaceSteps.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/core/UIEvent.hpp"
@@ -218,6 +220,93 @@ TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshP
         gc->EndGame(content::kMainScene);
         ASSERT_TRUE(BackInTheMainMenu());
     }
+}
+
+TEST_F(CareerDriveTest, APaidFillAndTheTimeDrivenCarryOverIntoAContinuedCareer) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Wanasari", "Mojolangu"));
+    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+    GameMode* mode = GameMode::CAREER_MODE;
+    float filled = 0.0f;
+    float drove = 0.0f;
+    {
+        std::ostringstream log;
+        BusDriver driver(Keys(), log);
+        RouteDrive drive(driver, log);
+        CareerDriveSteps career(driver, log, false);
+        int fills = 0;
+        EventManager::AddListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this),
+                                                          [&fills](const GameplayEvent::PayFuel&) { ++fills; });
+        // Through three track switches to the pump on the fourth track, until its fill is done.
+        const auto refilled = [&fills] {
+            const auto& bus = GameController::Instance()->playerBus;
+            const auto* machine = bus ? bus->GetComponent<MachineController>() : nullptr;
+            return fills > 0 && machine != nullptr && machine->FuelLevel() > machine->capacity - 5.0f;
+        };
+        for (int frame = 0; frame < 60 * 60 * 8 && !refilled(); ++frame) {
+            Step();
+            drive.Step();
+            career.Step();
+            driver.Step(kDt);
+        }
+        EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
+        ASSERT_TRUE(refilled()) << log.str();
+        ASSERT_EQ(GameController::Instance()->sceneController->TrackIndex(), 3);
+        filled = GameController::Instance()->playerBus->GetComponent<MachineController>()->FuelLevel();
+        drove = engine::Time::timeSinceLevelLoad();
+        // Left at once, before the next track switch saves the career.
+        DriveInterfaceSteps steps(Keys(), log);
+        ASSERT_TRUE(steps.LeaveRoute()) << log.str();
+    }
+    ASSERT_TRUE(BackInTheMainMenu());
+    EXPECT_NEAR(engine::StoredSettings::GetFloat("cFuelSecure"), filled, 0.05f) << "the paid fill is saved as it ends";
+
+    RestartEngine();
+    mode->LastState() = JsonDatabase::GameplayState{};
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    const float saved = mode->LastState().travelDur;
+    EXPECT_GT(saved, 0.0f);
+    EXPECT_LE(saved, drove) << "the saved travel time is the game time driven up to the last save";
+    ASSERT_TRUE(Tap("Continue"));
+    GameController* gc = GameController::Instance();
+    ASSERT_TRUE(StepUntil([gc] { return gc->sceneController && gc->sceneController->StartDetectPos(); }, 1800));
+    const auto* machine = gc->playerBus->GetComponent<MachineController>();
+    EXPECT_NEAR(machine->FuelLevel(), filled, 1.0f) << "the continued career has the fuel paid for";
+
+    std::ostringstream log;
+    BusDriver driver(Keys(), log);
+    RouteDrive drive(driver, log);
+    CareerDriveSteps career(driver, log, false);
+    const auto onTheLastTrack = [gc] { return gc->sceneController->TrackIndex() == 4 && gc->sceneController->StartDetectPos(); };
+    for (int frame = 0; frame < 60 * 60 * 4 && !onTheLastTrack(); ++frame) {
+        Step();
+        drive.Step();
+        career.Step();
+        driver.Step(kDt);
+    }
+    ASSERT_TRUE(onTheLastTrack()) << log.str();
+    // Saved at the track switch and again at the arrival: each counts this drive's time once.
+    EXPECT_NEAR(mode->LastState().travelDur, saved + engine::Time::timeSinceLevelLoad(), 2.0f);
+    for (int frame = 0; frame < 60 * 60 * 4 && !career.passengers().CareerCompleted(); ++frame) {
+        Step();
+        drive.Step();
+        career.Step();
+        driver.Step(kDt);
+    }
+    ASSERT_TRUE(career.passengers().CareerCompleted()) << log.str();
+    const float travel = saved + engine::Time::timeSinceLevelLoad();
+    // What the route-complete panel showed, opened from the career table.
+    const std::string text = log.str();
+    std::smatch shown;
+    ASSERT_TRUE(std::regex_search(text, shown,
+                                  std::regex(R"(career: route complete: Arrived at [^|]+ \| Travel time (\d+) min (\d+) s \| )"
+                                             R"(average speed: +([0-9.]+) km/h \| top speed: +([0-9.]+) km/h)")))
+        << text;
+    EXPECT_NEAR(std::stoi(shown[1]) * 60 + std::stoi(shown[2]), travel, 2.0f);
+    EXPECT_GT(std::stof(shown[3]), 5.0f);
+    EXPECT_GE(std::stof(shown[4]), std::stof(shown[3]));
 }
 
 }  // namespace

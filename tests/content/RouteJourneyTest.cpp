@@ -146,7 +146,7 @@ TEST(RouteChoiceTest, NamesAreCheckedAndTheDefaultIsTwoLegsFromTheFirstCity) {
     const auto sample = RouteChoice::ResolveFromCatalogue(std::nullopt, std::nullopt);
     ASSERT_TRUE(sample.choice) << sample.error;
     EXPECT_EQ(sample.choice->from, "Cendana");
-    EXPECT_EQ(sample.choice->to, "Wanasari");
+    EXPECT_EQ(sample.choice->to, "Batugading") << "the first city whose route crosses a ferry port and a toll road";
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "game/bus/ZORVEKVehicleAudio.hpp"
 #include "game/bus/ZORVEKVehicleVisualEffects.hpp"
 #include "game/bus/MirrorCamera.hpp"
+#include "content/scenes/MinimapObjects.hpp"
 #include "game/core/EventManager.hpp"
 #include "support/OneShotCounter.hpp"
 #include "engine/physics/Rigidbody.hpp"
@@ -84,6 +85,10 @@ TEST_F(BusModelTest, ThePiecesAreWhereTheEffectsLookForThem) {
     EXPECT_EQ(effects->wipers.size(), 2u);
     EXPECT_TRUE(effects->brakeLight->materials()[0]->IsKeywordEnabled("_EMISSION"));
     EXPECT_NE(effects->rearCameraLeft->GetComponent<MirrorCamera>(), nullptr);
+    for (const auto* mirror : {&effects->rearCameraLeft, &effects->rearCameraRight}) {
+        EXPECT_EQ((*mirror)->cullingMask & (1 << MinimapObjects::kLayer), 0) << "a mirror never sees the minimap's lines";
+        EXPECT_NE((*mirror)->cullingMask & 1, 0) << "but it sees the default layer";
+    }
     EXPECT_EQ(bus->GetComponent<VehicleLODController>()->items.size(), 4u) << "shell, high, low and interior";
     EXPECT_TRUE(effects->m_strobesController) << "the accessory controller's object carries the strobes";
     EXPECT_EQ(effects->m_strobesController->shownTexture(), StrobesAnimationData::I()->strobesOffAnimationTexture)

@@ -57,44 +57,52 @@ TEST_F(BusSpeedAnalyzerTest, ItSamplesTheMovingBusOnceASecondOfGameTime) {
 
 struct PanelCase {
     const char* name;
-    bool neverSaved;
-    float savedTravel, savedAverage, savedTop, sinceLoad, average, top;
+    float travel, average, top;
     int minutes, seconds;
-    float shownAverage, shownTop;
 };
 
-TEST_F(BusSpeedAnalyzerTest, RouteCompletePanelFiguresForFreshAndContinuedCareers) {
+TEST_F(BusSpeedAnalyzerTest, RouteCompletePanelRoundsTheTravelTimeHalvesToEven) {
     const std::vector<PanelCase> cases = {
-        {"halves round to even, up", true, -99.0f, -99.0f, -99.0f, 125.5f, 30.0f, 60.0f, 2, 6, 30.0f, 60.0f},
-        {"halves round to even, down", true, -99.0f, -99.0f, -99.0f, 124.5f, 30.0f, 60.0f, 2, 4, 30.0f, 60.0f},
-        {"continued adds and averages", false, 100.0f, 50.0f, 80.0f, 20.0f, 30.0f, 60.0f, 2, 0, 40.0f, 80.0f},
-        {"continued, faster now", false, 3600.0f, 10.0f, 20.0f, 1.0f, 30.0f, 60.0f, 60, 1, 20.0f, 60.0f},
+        {"halves round to even, up", 125.5f, 30.0f, 60.0f, 2, 6},
+        {"halves round to even, down", 124.5f, 30.0f, 60.0f, 2, 4},
+        {"an hour and a second", 3601.0f, 20.0f, 60.0f, 60, 1},
+        {"under a minute", 59.4f, 0.0f, 1.0f, 0, 59},
     };
     for (const PanelCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto f = CompleteMenuContainer::Compute(c.neverSaved, c.savedTravel, c.savedAverage, c.savedTop,
-                                                      c.sinceLoad, c.average, c.top);
+        const auto f = CompleteMenuContainer::Compute(c.travel, c.average, c.top);
         EXPECT_EQ(f.minutes, c.minutes);
         EXPECT_EQ(f.seconds, c.seconds);
-        EXPECT_FLOAT_EQ(f.average, c.shownAverage);
-        EXPECT_FLOAT_EQ(f.top, c.shownTop);
+        EXPECT_FLOAT_EQ(f.average, c.average);
+        EXPECT_FLOAT_EQ(f.top, c.top);
     }
 }
 
 TEST_F(BusSpeedAnalyzerTest, SavingTheDriveKeepsTheTopAndAveragesTheMeanWithTheSavedOne) {
-    GameMode::CAREER_MODE->ResetState();
+    GameMode* mode = GameMode::CAREER_MODE;
+    mode->ResetState();
+    mode->Enter();
     engine::GameObject* bus = engine::GameObject::Create("Bus");
     auto* analyzer = bus->AddComponent<BusSpeedAnalyzer>();
     for (float kmh : {20.0f, 40.0f}) analyzer->AnalyzeSpeed(kmh / 3.6f / 1.3f);
-    GameMode::CAREER_MODE->SetState(nullptr, bus, nullptr, nullptr);
-    EXPECT_FLOAT_EQ(GameMode::CAREER_MODE->LastState().avgSpeed, 30.0f);
-    EXPECT_FLOAT_EQ(GameMode::CAREER_MODE->LastState().maxSpeed, 40.0f);
-    GameMode::CAREER_MODE->LastState().maxSpeed = 90.0f;
-    GameMode::CAREER_MODE->LastState().avgSpeed = 50.0f;
-    GameMode::CAREER_MODE->SetState(nullptr, bus, nullptr, nullptr);
-    EXPECT_FLOAT_EQ(GameMode::CAREER_MODE->LastState().avgSpeed, 40.0f);
-    EXPECT_FLOAT_EQ(GameMode::CAREER_MODE->LastState().maxSpeed, 90.0f);
-    GameMode::CAREER_MODE->ResetState();
+    mode->SetState(nullptr, bus, nullptr, nullptr);
+    mode->SetState(nullptr, bus, nullptr, nullptr);
+    EXPECT_FLOAT_EQ(mode->LastState().avgSpeed, 30.0f) << "a new route: this drive's mean alone";
+    EXPECT_FLOAT_EQ(mode->LastState().maxSpeed, 40.0f);
+
+    // A continued career: the drive's mean is averaged with the one saved before it, once, however
+    // often the drive is saved.
+    mode->LastState().worldPosition = {10.0f, 0.0f, 5.0f};
+    mode->LastRoute().trackIndex = 1;
+    mode->LastState().maxSpeed = 90.0f;
+    mode->LastState().avgSpeed = 50.0f;
+    mode->Enter();
+    for (int save = 0; save < 3; ++save) {
+        mode->SetState(nullptr, bus, nullptr, nullptr);
+        EXPECT_FLOAT_EQ(mode->LastState().avgSpeed, 40.0f) << "save " << save;
+        EXPECT_FLOAT_EQ(mode->LastState().maxSpeed, 90.0f);
+    }
+    mode->ResetState();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -187,7 +188,8 @@ TEST_F(GameModeTest, CareerDrivenWithAnotherBusOffersAReset) {
     EXPECT_EQ(popups[0]->title, Text("fbwarning_title")) << "an empty saved id shows the continue popup";
 }
 
-TEST_F(GameModeTest, SetStateTakesTheBusPoseFuelAndAddsTheTimeTwice) {
+TEST_F(GameModeTest, SetStateTakesTheBusPoseFuelAndTheTimeDrivenOnce) {
+    mode->Enter();
     engine::GameObject* bus = engine::GameObject::Create("Bus");
     bus->transform().SetPosition({5.0f, 1.0f, -3.0f});
     auto* machine = bus->AddComponent<MachineController>();
@@ -201,8 +203,31 @@ TEST_F(GameModeTest, SetStateTakesTheBusPoseFuelAndAddsTheTimeTwice) {
     EXPECT_EQ(mode->LastState().worldPosition.x, 5.0f);
     EXPECT_EQ(mode->LastState().vehicleId, "JB-001");
     EXPECT_EQ(mode->LastFuel(), 42.5f);
-    EXPECT_FLOAT_EQ(mode->LastState().travelDur, 2.0f * sinceLoad);
+    EXPECT_FLOAT_EQ(mode->LastState().travelDur, sinceLoad) << "a second save counts the same seconds once";
+    EXPECT_FLOAT_EQ(mode->TravelTime(), sinceLoad);
     EXPECT_EQ(mode->LastState().maxSpeed, -99.0f) << "no speed sampler on the bus";
+}
+
+TEST_F(GameModeTest, AContinuedDriveAddsItsTimeToTheSavedTravelTime) {
+    DriveSomewhere();
+    mode->LastState().travelDur = 100.0f;
+    mode->Enter();
+    engine::GameObject* bus = engine::GameObject::Create("Bus");
+    for (int save = 1; save <= 3; ++save) {
+        Step(60);
+        mode->SetState(nullptr, bus, nullptr, nullptr);
+        EXPECT_FLOAT_EQ(mode->LastState().travelDur, 100.0f + engine::Time::timeSinceLevelLoad()) << "save " << save;
+    }
+    for (const float damaged : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+        mode->LastState().travelDur = damaged;
+        mode->LastState().avgSpeed = damaged;
+        mode->Enter();
+        EXPECT_FLOAT_EQ(mode->TravelTime(), engine::Time::timeSinceLevelLoad()) << "a stored " << damaged << " counts as none";
+        EXPECT_FLOAT_EQ(mode->AverageSpeed(30.0f), 30.0f);
+    }
+    mode->ResetState();
+    mode->Enter();
+    EXPECT_FLOAT_EQ(mode->TravelTime(), engine::Time::timeSinceLevelLoad()) << "a new route starts from nothing";
 }
 
 }  // namespace
