@@ -3,6 +3,7 @@
 #include "content/scenes/MinimapObjects.hpp"
 #include "content/scenes/TrackLanes.hpp"
 #include "content/scenes/TrackScenes.hpp"
+#include "content/scenes/TrackSignPosts.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -24,13 +25,8 @@ SignPostSlotsHolder_v2& Board(engine::GameObject& post, int slots) {
     UiBuilder::Place(*label, engine::Vector2(0.0f, 0.0f), engine::Vector2(160.0f, 30.0f));
     board->LabelWithoutIconTemplate = engine::Ref<engine::RectTransform>(label->GetComponent<engine::RectTransform>());
     for (int i = 0; i < slots; ++i) {
-        engine::GameObject* slot = UiBuilder::Panel("Slot" + std::to_string(i + 1), &object->transform());
-        SignSlot entry;
-        entry.Label = engine::Ref<engine::Text>(UiBuilder::Label("Label", &slot->transform(), ""));
-        engine::GameObject* icon = UiBuilder::Panel("Icon", &slot->transform());
-        entry.IconSlot = engine::Ref<engine::Image>(icon->AddComponent<engine::Image>());
-        icon->SetActive(false);
-        entry.Arrow = engine::Ref<engine::GameObject>(UiBuilder::Panel("Arrow", &slot->transform()));
+        SignSlot entry = TrackSignPosts::Slot(object->transform(), i);
+        entry.IconSlot->gameObject().SetActive(false);
         board->Slots.push_back(entry);
     }
     return *board;

@@ -31,15 +31,7 @@ SignPostSlotsHolder* Board(engine::GameObject& post, const std::string& name, in
         Template(*object, "LabelTemplate", engine::Vector2(0.0f, 0.0f), engine::Vector2(160.0f, 30.0f)));
     board->LabelWithIconTemplate = engine::Ref<engine::RectTransform>(
         Template(*object, "LabelWithIconTemplate", engine::Vector2(20.0f, 0.0f), engine::Vector2(130.0f, 30.0f)));
-    for (int i = 0; i < slots; ++i) {
-        engine::GameObject* slot = UiBuilder::Panel("Slot" + std::to_string(i + 1), &object->transform());
-        SignSlot entry;
-        entry.Label = engine::Ref<engine::Text>(UiBuilder::Label("Label", &slot->transform(), ""));
-        engine::GameObject* icon = UiBuilder::Panel("Icon", &slot->transform());
-        entry.IconSlot = engine::Ref<engine::Image>(icon->AddComponent<engine::Image>());
-        entry.Arrow = engine::Ref<engine::GameObject>(UiBuilder::Panel("Arrow", &slot->transform()));
-        board->Slots.push_back(entry);
-    }
+    for (int i = 0; i < slots; ++i) board->Slots.push_back(TrackSignPosts::Slot(object->transform(), i));
     return board;
 }
 
@@ -85,4 +77,14 @@ void TrackSignPosts::Welcome(engine::Transform& parent, engine::Vector3 position
     sign->transform().SetPosition(position);
     auto* gate = sign->AddComponent<SignGateController>();
     gate->GateWelcomeText = engine::Ref<engine::Text>(UiBuilder::Label("Text", &sign->transform(), ""));
+}
+
+SignSlot TrackSignPosts::Slot(engine::Transform& board, int index) {
+    engine::GameObject* slot = UiBuilder::Panel("Slot" + std::to_string(index + 1), &board);
+    SignSlot entry;
+    entry.Label = engine::Ref<engine::Text>(UiBuilder::Label("Label", &slot->transform(), ""));
+    engine::GameObject* icon = UiBuilder::Panel("Icon", &slot->transform());
+    entry.IconSlot = engine::Ref<engine::Image>(icon->AddComponent<engine::Image>());
+    entry.Arrow = engine::Ref<engine::GameObject>(UiBuilder::Panel("Arrow", &slot->transform()));
+    return entry;
 }

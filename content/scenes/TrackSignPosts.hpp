@@ -5,6 +5,8 @@
 
 #include "engine/math/Vector.hpp"
 
+#include "game/route/SignPostController.hpp"
+
 namespace engine {
 class Transform;
 }
@@ -24,4 +26,6 @@ public:
                        float yawDegrees);
     /// The track's welcome sign, shown on tracks with a gate.
     static void Welcome(engine::Transform& parent, engine::Vector3 position);
+    /// Slot `index` (from 0) of a sign board under `board`: its label, its toll icon and its arrow.
+    static SignSlot Slot(engine::Transform& board, int index);
 };
