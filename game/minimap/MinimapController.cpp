@@ -36,7 +36,7 @@ float Signed(float degrees) {
 }  // namespace
 
 void MinimapController::Awake() {
-    _gc = GameController::Instance();
+    _gc = engine::Ref<GameController>(GameController::Instance());
     EventManager::AddListener<GameplayEvent::PlayerSpawnedOnPortal>(this, &MinimapController::OnPlayerSpawnedOnPortal);
 }
 

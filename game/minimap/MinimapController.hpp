@@ -88,7 +88,7 @@ private:
     void OnPlayerSpawnedOnPortal(const GameplayEvent::PlayerSpawnedOnPortal& event);
     engine::GameObject* PlayerBus() const;
 
-    GameController* _gc = nullptr;
+    engine::Ref<GameController> _gc;
     WaypointPtr prevNearestWaypoint;
     WaypointPtr nearestWaypoint;
     int _numberOfTry = 0;

@@ -58,7 +58,7 @@ void SignPostSlotsHolder_v2::SetSlot(int position, int direction, const std::str
 }
 
 void SignPostManager::Awake() {
-    _gc = GameController::Instance();
+    _gc = engine::Ref<GameController>(GameController::Instance());
     _sceneControl = engine::Ref<RouteSceneController>(_gc != nullptr ? _gc->sceneController.get() : nullptr);
     _minimap = engine::Ref<MinimapController>(_sceneControl ? _sceneControl->minimapController.get() : nullptr);
     if (!_minimap) {

@@ -75,7 +75,7 @@ private:
     bool IsDestination(const Gate& gate) const;
 
     bool _filled = false;
-    GameController* _gc = nullptr;
+    engine::Ref<GameController> _gc;
     engine::Ref<MinimapController> _minimap;
     engine::Ref<RouteSceneController> _sceneControl;
 };

@@ -26,7 +26,7 @@ void TerrainCullingSystem::Start() {
     heightSphereNumber = std::min(heightSphereNumber, kMaxSpheres);
     mainCamera = engine::Camera::main();
     group = std::make_unique<engine::CullingGroup>();
-    group->targetCamera = mainCamera.get();
+    group->targetCamera = engine::Ref<engine::Camera>(mainCamera.get());
     PlaceSpheres();
     group->SetBoundingSpheres(&spheres);
     group->SetBoundingSphereCount(heightSphereNumber);

@@ -32,6 +32,16 @@ namespace {
 
 class CareerDriveTest : public MenuSceneFixture {
 protected:
+    /// Drives as the runner does, frame by frame, until `done` or `frames` have passed.
+    template <typename Done>
+    void DriveUntil(RouteDrive& drive, CareerDriveSteps& career, BusDriver& driver, int frames, Done done) {
+        for (int frame = 0; frame < frames && !done(); ++frame) {
+            Step();
+            drive.Step();
+            career.Step();
+            driver.Step(kDt);
+        }
+    }
     /// Steps until the route has ended into the menu scene and its main menu shows.
     bool BackInTheMainMenu() {
         return StepUntil(
@@ -114,12 +124,7 @@ TEST_F(CareerDriveTest, ATwoCityCareerTakesPeopleOnAndPaysForThemAtTheDestinatio
     GameController* gc = GameController::Instance();
     const int cashBefore = gc->player->cash;
     // The drive goes on past the arrival: the table is confirmed once the bus stands.
-    for (int frame = 0; frame < 60 * 60 * 8 && !career.passengers().CareerCompleted(); ++frame) {
-        Step();
-        drive.Step();
-        career.Step();
-        driver.Step(kDt);
-    }
+    DriveUntil(drive, career, driver, 60 * 60 * 8, [&] { return career.passengers().CareerCompleted(); });
     EventManager::RemoveListener<UIEvent::ShowCareerCompletePopupUI>(ListenerIdentity::Of(this));
     EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
     ASSERT_TRUE(career.passengers().CareerCompleted()) << log.str();
@@ -167,12 +172,7 @@ TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshP
             const auto& route = GameController::Instance()->sceneController;
             return route && route->TrackIndex() >= 1 && route->StartDetectPos();
         };
-        for (int frame = 0; frame < 60 * 60 * 4 && !onTheRoad(); ++frame) {
-            Step();
-            drive.Step();
-            career.Step();
-            driver.Step(kDt);
-        }
+        DriveUntil(drive, career, driver, 60 * 60 * 4, [&] { return onTheRoad(); });
         ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
         // Left as a player leaves it, which saves the career.
         DriveInterfaceSteps steps(Keys(), log);
@@ -244,12 +244,7 @@ TEST_F(CareerDriveTest, APaidFillAndTheTimeDrivenCarryOverIntoAContinuedCareer) 
             const auto* machine = bus ? bus->GetComponent<MachineController>() : nullptr;
             return fills > 0 && machine != nullptr && machine->FuelLevel() > machine->capacity - 5.0f;
         };
-        for (int frame = 0; frame < 60 * 60 * 8 && !refilled(); ++frame) {
-            Step();
-            drive.Step();
-            career.Step();
-            driver.Step(kDt);
-        }
+        DriveUntil(drive, career, driver, 60 * 60 * 8, [&] { return refilled(); });
         EventManager::RemoveListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this));
         ASSERT_TRUE(refilled()) << log.str();
         ASSERT_EQ(GameController::Instance()->sceneController->TrackIndex(), 3);
@@ -280,21 +275,11 @@ TEST_F(CareerDriveTest, APaidFillAndTheTimeDrivenCarryOverIntoAContinuedCareer) 
     RouteDrive drive(driver, log);
     CareerDriveSteps career(driver, log, false);
     const auto onTheLastTrack = [gc] { return gc->sceneController->TrackIndex() == 4 && gc->sceneController->StartDetectPos(); };
-    for (int frame = 0; frame < 60 * 60 * 4 && !onTheLastTrack(); ++frame) {
-        Step();
-        drive.Step();
-        career.Step();
-        driver.Step(kDt);
-    }
+    DriveUntil(drive, career, driver, 60 * 60 * 4, [&] { return onTheLastTrack(); });
     ASSERT_TRUE(onTheLastTrack()) << log.str();
     // Saved at the track switch and again at the arrival: each counts this drive's time once.
     EXPECT_NEAR(mode->LastState().travelDur, saved + engine::Time::timeSinceLevelLoad(), 2.0f);
-    for (int frame = 0; frame < 60 * 60 * 4 && !career.passengers().CareerCompleted(); ++frame) {
-        Step();
-        drive.Step();
-        career.Step();
-        driver.Step(kDt);
-    }
+    DriveUntil(drive, career, driver, 60 * 60 * 4, [&] { return career.passengers().CareerCompleted(); });
     ASSERT_TRUE(career.passengers().CareerCompleted()) << log.str();
     const float travel = saved + engine::Time::timeSinceLevelLoad();
     // What the route-complete panel showed, opened from the career table.

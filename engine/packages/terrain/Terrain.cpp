@@ -13,8 +13,8 @@ bool CullingGroup::IsVisible(int index) const {
 }
 
 bool CullingGroup::SeenNow(const BoundingSphere& sphere) const {
-    if (targetCamera == nullptr) return false;
-    if (reference_ != nullptr && !distances_.empty()) {
+    if (!targetCamera) return false;
+    if (reference_ && !distances_.empty()) {
         const float d = (sphere.position - reference_->position()).magnitude() - sphere.radius;
         if (d >= distances_.front()) return false;
     }

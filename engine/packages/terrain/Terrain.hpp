@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
 
 namespace engine {
@@ -40,14 +41,15 @@ struct CullingGroupEvent {
 /// `onStateChanged`. A disposed group reports nothing and counts nothing visible.
 class CullingGroup {
 public:
-    Camera* targetCamera = nullptr;
+    /// Held weakly: a camera destroyed with its scene reads as gone, and nothing counts as seen.
+    Ref<Camera> targetCamera;
     std::function<void(const CullingGroupEvent&)> onStateChanged;
 
     void SetBoundingSpheres(std::vector<BoundingSphere>* spheres) { spheres_ = spheres; }
     void SetBoundingSphereCount(int count) { count_ = count; }
     void SetBoundingDistances(std::vector<float> distances) { distances_ = std::move(distances); }
-    void SetDistanceReferencePoint(const Transform* point) { reference_ = point; }
-    const Transform* distanceReferencePoint() const { return reference_; }
+    void SetDistanceReferencePoint(const Transform* point) { reference_ = Ref<Transform>(const_cast<Transform*>(point)); }
+    const Transform* distanceReferencePoint() const { return reference_.get(); }
     bool IsVisible(int index) const;
     void Update();
     void Dispose();
@@ -57,7 +59,7 @@ private:
     std::vector<BoundingSphere>* spheres_ = nullptr;
     int count_ = 0;
     std::vector<float> distances_;
-    const Transform* reference_ = nullptr;
+    Ref<Transform> reference_;
     std::vector<bool> visible_;
     bool disposed_ = false;
     bool SeenNow(const BoundingSphere& sphere) const;

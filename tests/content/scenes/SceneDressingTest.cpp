@@ -25,6 +25,20 @@ namespace {
 
 using busgame::test::EngineFixture;
 
+/// What a 64 x 64 camera 40 m above the road at `z`, looking straight down, draws.
+engine::Texture2D LookDownOnTheRoad(float z) {
+    engine::GameObject* eye = engine::GameObject::Create("Eye");
+    eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, z}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
+    auto* camera = eye->AddComponent<engine::Camera>();
+    auto target = std::make_shared<engine::RenderTexture>(64, 64);
+    camera->targetTexture = target;
+    engine::RenderTexture::SetActive(target);
+    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
+    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
+    engine::RenderTexture::SetActive(nullptr);
+    return picture;
+}
+
 class SceneDressingTest : public EngineFixture {};
 
 TEST_F(SceneDressingTest, ATrackShowsItsRoadAtTheCollidersSizeOnGrassWithoutAnythingNewToCollideWith) {
@@ -55,15 +69,7 @@ TEST_F(SceneDressingTest, ATrackShowsItsRoadAtTheCollidersSizeOnGrassWithoutAnyt
     EXPECT_NE(root->transform().Find(SceneDressing::kSunName)->gameObject().GetComponent<engine::Light>(), nullptr);
 
     // From 40 m above the road's middle, looking straight down: grey asphalt below, green grass beside.
-    engine::GameObject* eye = engine::GameObject::Create("Eye");
-    eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, 100.0f}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AddComponent<engine::Camera>();
-    auto target = std::make_shared<engine::RenderTexture>(64, 64);
-    camera->targetTexture = target;
-    engine::RenderTexture::SetActive(target);
-    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
-    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
-    engine::RenderTexture::SetActive(nullptr);
+    const engine::Texture2D picture = LookDownOnTheRoad(100.0f);
     const engine::Color asphalt = picture.GetPixel(28, 32);
     const engine::Color grass = picture.GetPixel(2, 32);
     EXPECT_NEAR(asphalt.r, asphalt.g, 0.08f) << "grey road";
@@ -95,15 +101,7 @@ TEST_P(GateTrackDressingTest, TheGrassLiesBelowTheRoadAndTheBoothIsSeenAsABoothN
     EXPECT_EQ(booth->transform().Find(SceneDressing::kRoadsideName), nullptr) << "no trees along a booth";
 
     // From 40 m above the gate: the road is grey asphalt, not grass.
-    engine::GameObject* eye = engine::GameObject::Create("Eye");
-    eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, 120.0f}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AddComponent<engine::Camera>();
-    auto target = std::make_shared<engine::RenderTexture>(64, 64);
-    camera->targetTexture = target;
-    engine::RenderTexture::SetActive(target);
-    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
-    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
-    engine::RenderTexture::SetActive(nullptr);
+    const engine::Texture2D picture = LookDownOnTheRoad(120.0f);
     const engine::Color road = picture.GetPixel(28, 32);
     EXPECT_NEAR(road.r, road.g, 0.08f) << "grey road under the camera";
     EXPECT_LT(road.g, 0.5f);

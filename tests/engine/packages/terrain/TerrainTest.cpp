@@ -21,7 +21,7 @@ TEST_F(CullingGroupTest, SpheresAreVisibleInViewAndInsideTheBandAndChangesAreRep
     auto* camera = GameObject::Create("Camera")->AddComponent<Camera>();
     std::vector<BoundingSphere> spheres = {{{0, 0, 50}, 1}, {{0, 0, -50}, 1}, {{0, 0, 150}, 1}, {{0, 0, 99}, 2}};
     CullingGroup group;
-    group.targetCamera = camera;
+    group.targetCamera = engine::Ref<engine::Camera>(camera);
     group.SetBoundingSpheres(&spheres);
     group.SetBoundingSphereCount(4);
     group.SetBoundingDistances({100.0f});
