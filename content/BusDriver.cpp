@@ -34,6 +34,10 @@ constexpr float kStoppedSpeed = 0.2f;
 /// Pedal while backing up, and how long the back-up may take before the driver gives it up.
 constexpr float kReverseThrottle = 0.35f;
 constexpr float kBackUpTimeout = 12.0f;
+/// How far the bus backs up from a car that waits for it before steering round it (m).
+constexpr float kRoomForSteering = 8.0f;
+/// Room behind the bus where backing up stops (m).
+constexpr float kStoppingRoom = 2.0f;
 
 float Flat(const engine::Vector3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -155,6 +159,7 @@ void BusDriver::Drive(MachineController& machine) {
         phase_ = Phase::BackingUp;
         phaseTime_ = 0.0f;
         backUpStep_ = BackUpStep::Braking;
+        makingRoom_ = false;
         out_ << "drive: stopping to back up\n";
         SetPedals(0.0f, 1.0f, 0.0f);
         return;
@@ -162,7 +167,9 @@ void BusDriver::Drive(MachineController& machine) {
     TogglePauseOnSchedule();
     const engine::Transform& pose = machine.transform();
     float wanted = cruiseSpeed;
-    const float steer = std::clamp(SteerToRoad(pose.position(), pose.forward(), wanted) + traffic_.SteerBias(), -1.0f, 1.0f);
+    float steer = std::clamp(SteerToRoad(pose.position(), pose.forward(), wanted) + traffic_.SteerBias(), -1.0f, 1.0f);
+    // Round a car that waits for the bus: steer at the way past it instead of the road.
+    if (const std::optional<engine::Vector3> pass = traffic_.PassPoint()) steer = SteerAt(*pass - pose.position(), pose.forward());
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
     if (route_.empty() || (target_ + 1 >= route_.size() && Flat(route_.back() - pose.position()) < kReachDistance)) {
         phase_ = Phase::Stopping;
@@ -171,6 +178,16 @@ void BusDriver::Drive(MachineController& machine) {
         return;
     }
     wanted = std::min(wanted, traffic_.SpeedCap());
+    if (traffic_.WantsRoom()) {
+        traffic_.RoomTaken();
+        phase_ = Phase::BackingUp;
+        phaseTime_ = 0.0f;
+        backUpStep_ = BackUpStep::Braking;
+        makingRoom_ = true;
+        out_ << "drive: a car waits for the bus in its way: backing up to steer round it\n";
+        SetPedals(0.0f, 1.0f, 0.0f);
+        return;
+    }
     if (wanted < 0.5f) {
         // A traffic car stands in the way: brake, and once standing let go (the brake pedal would reverse).
         SetPedals(0.0f, speed > 0.3f ? 1.0f : 0.0f, steer);
@@ -190,7 +207,8 @@ void BusDriver::BackUp(MachineController& machine) {
     const bool underWay = backUpStep_ != BackUpStep::StoppingBack && backUpStep_ != BackUpStep::EngagingForward;
     if (phaseTime_ > kBackUpTimeout && underWay) {
         out_ << "drive: gave up backing up\n";
-        backedUp_ = backUpStep_ == BackUpStep::Reversing ? Flat(position - backUpStart_) : 0.0f;
+        reversed_ = backUpStep_ == BackUpStep::Reversing ? Flat(position - backUpStart_) : 0.0f;
+        if (!makingRoom_) backedUp_ = reversed_;
         backUpStep_ = BackUpStep::StoppingBack;
     }
     switch (backUpStep_) {
@@ -211,8 +229,11 @@ void BusDriver::BackUp(MachineController& machine) {
             break;
         case BackUpStep::Reversing:
             SetPedals(kReverseThrottle, 0.0f, 0.0f);
-            if (Flat(position - backUpStart_) >= backUpMetres) {
-                backedUp_ = Flat(position - backUpStart_);
+            reversed_ = Flat(position - backUpStart_);
+            // Making room, the bus stops short of whatever is behind it.
+            if (reversed_ >= (makingRoom_ ? kRoomForSteering : backUpMetres) ||
+                (makingRoom_ && traffic_.FreeBehind() < kStoppingRoom)) {
+                if (!makingRoom_) backedUp_ = reversed_;
                 SetPedals(0.0f, 1.0f, 0.0f);
                 backUpStep_ = BackUpStep::StoppingBack;
             }
@@ -228,7 +249,7 @@ void BusDriver::FinishBackUp(MachineController& machine, bool standing) {
         if (!standing) {
             return;
         }
-        out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", backedUp_.value_or(0.0f));
+        out_ << fmt::format("drive: backed up {:.1f} m in reverse gear\n", reversed_);
         if (!machine.gearStateForward) {
             Tap(machine.changeGearKey);
             out_ << "drive: gear key pressed, forward gear\n";
@@ -335,12 +356,19 @@ float BusDriver::SteerToRoad(const engine::Vector3& position, const engine::Vect
         return 0.0f;
     }
     const engine::Vector3 to = route_[target_] - position;
+    wantedSpeed = cruiseSpeed * (1.0f - 0.5f * std::min(1.0f, std::fabs(AngleTo(to, forward)) / 30.0f));
+    return SteerAt(to, forward);
+}
+
+float BusDriver::AngleTo(const engine::Vector3& to, const engine::Vector3& forward) {
     // Positive to the right: clockwise seen from above.
     const float cross = forward.z * to.x - forward.x * to.z;
     const float dot = forward.x * to.x + forward.z * to.z;
-    const float angle = std::atan2(cross, dot) * kRadToDeg;
-    wantedSpeed = cruiseSpeed * (1.0f - 0.5f * std::min(1.0f, std::fabs(angle) / 30.0f));
-    return std::clamp(angle / kFullLockAngle, -1.0f, 1.0f);
+    return std::atan2(cross, dot) * kRadToDeg;
+}
+
+float BusDriver::SteerAt(const engine::Vector3& to, const engine::Vector3& forward) {
+    return std::clamp(AngleTo(to, forward) / kFullLockAngle, -1.0f, 1.0f);
 }
 
 void BusDriver::SetPedals(float throttle, float brake, float steer) {

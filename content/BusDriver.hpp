@@ -87,6 +87,9 @@ private:
     void TogglePauseOnSchedule();
     /// Steering -1 .. 1 toward a point ahead on the road; also the wanted speed for the bend.
     float SteerToRoad(const engine::Vector3& position, const engine::Vector3& forward, float& wantedSpeed);
+    /// Steering -1 .. 1 toward `to` (from the bus), and the angle to it in degrees (positive to the right).
+    static float SteerAt(const engine::Vector3& to, const engine::Vector3& forward);
+    static float AngleTo(const engine::Vector3& to, const engine::Vector3& forward);
     void SetPedals(float throttle, float brake, float steer);
     void Tap(engine::KeyCode key);
     void PrintStatus(MachineController& machine);
@@ -109,6 +112,10 @@ private:
     BackUpStep backUpStep_ = BackUpStep::Braking;
     engine::Vector3 backUpStart_ = engine::Vector3::zero();
     std::optional<float> backedUp_;
+    /// A back-up to make room for a car that waits for the bus (not the scheduled one), and how far the
+    /// bus has gone back in the current back-up.
+    bool makingRoom_ = false;
+    float reversed_ = 0.0f;
     bool gearTappedOnStop_ = false;
     DriveSounds sounds_{keys_, out_};
     VisualDriveSteps visualSteps_{keys_, out_};

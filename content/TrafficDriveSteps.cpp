@@ -24,6 +24,7 @@
 #include "game/traffic/TrafficController.hpp"
 #include "game/traffic/PlayerSignsController.hpp"
 #include "game/traffic/ZORVEKPlayerFinder.hpp"
+#include "game/traffic/ZORVEKPlayerReservePoints.hpp"
 #include "game/traffic/ZORVEKTrafficCar.hpp"
 
 namespace {
@@ -134,6 +135,15 @@ float FreeAlong(const Footprint& bus, const std::vector<engine::Vector3>& road, 
     return limit;
 }
 
+/// A moving car's footprint stretched over the road it covers in the next `seconds`: a car coming
+/// toward the bus's way takes that road before the bus gets there.
+Footprint Covering(Footprint car, float speed, float seconds) {
+    const float reach = std::max(0.0f, speed) * seconds * 0.5f;
+    car.centre = car.centre + car.ahead * reach;
+    car.halfLength += reach;
+    return car;
+}
+
 engine::TSTrafficSpawner* CurrentSpawner() {
     GameController* gc = GameController::Instance();
     RouteSceneController* route = gc != nullptr && gc->sceneController ? gc->sceneController.get() : nullptr;
@@ -158,12 +168,31 @@ engine::GameObject* PlayerBus() {
 
 std::uintptr_t Key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
+/// Whether a car stands for the bus: it meets the bus head-on or was flashed, its road ends at a point
+/// the bus holds, or it queues behind such a car. Such a car will not move before the bus does.
+bool WaitsForBus(const ZORVEKTrafficCar& car, int busId, const std::map<int, const ZORVEKTrafficCar*>& byNavigation) {
+    const ZORVEKTrafficCar* at = &car;
+    for (int depth = 0; at != nullptr && depth < 8; ++depth) {
+        const engine::TSNavigation* nav = at->navigation();
+        if (at->checkMeetPlayer || at->isBeamed) return true;
+        if (nav == nullptr || nav->blockedBy == 0) return false;
+        if (nav->blockedBy == busId) return true;
+        const auto ahead = byNavigation.find(nav->blockedBy);
+        at = ahead != byNavigation.end() ? ahead->second : nullptr;
+    }
+    return false;
+}
+
 /// The shipped bus's axle distance (m), the road looked along for cars and how short of one it stops.
 constexpr float kBusWheelBase = 7.0f;
 constexpr float kClearRoad = 14.0f;
 constexpr float kRoadAhead = 30.0f;
 constexpr float kStandingSpeed = 0.3f;
 constexpr float kStopShort = 1.5f;
+/// Speed while steering round a car that waits for the bus (m/s).
+constexpr float kPassingSpeed = 3.0f;
+/// Seconds of a moving car's travel counted as road it holds.
+constexpr float kCarLead = 1.5f;
 }  // namespace
 
 void TrafficDriveSteps::ApplyDensity(const std::optional<std::string>& level) {
@@ -184,6 +213,10 @@ void TrafficDriveSteps::Step(float dt) {
     CountRedLights();
     CountBarrierCrossings();
     UpdateSpeedCap();
+    engine::GameObject* bus = PlayerBus();
+    const auto* machine = bus != nullptr ? bus->GetComponent<MachineController>() : nullptr;
+    const bool standing = machine != nullptr && machine->vController && std::abs(machine->vController->speed()) < kStandingSpeed;
+    heldByWaiterFor_ = heldByWaiter_ && standing ? heldByWaiterFor_ + dt : 0.0f;
     Signal(dt);
     if (time_ >= nextStatus_) {
         nextStatus_ = time_ + 1.0f;
@@ -257,6 +290,8 @@ void TrafficDriveSteps::CountBarrierCrossings() {
 void TrafficDriveSteps::UpdateSpeedCap() {
     speedCap_ = 1000.0f;
     steerBias_ = 0.0f;
+    heldByWaiter_ = false;
+    freeBehind_ = kClearRoad;
     engine::GameObject* bus = PlayerBus();
     if (bus == nullptr) return;
     const engine::Transform& t = bus->transform();
@@ -266,32 +301,55 @@ void TrafficDriveSteps::UpdateSpeedCap() {
     // The arc the bus is steering (its wheel base is the distance between its axles).
     const float curvature = vehicle != nullptr ? std::tan(vehicle->steerAngle() * 0.017453292f) / kBusWheelBase : 0.0f;
     const float way = vehicle != nullptr && vehicle->speed() < -0.3f ? -1.0f : 1.0f;
-    for (engine::GameObject* car : ActiveCars()) {
+    const auto* reserver = bus->GetComponent<ZORVEKPlayerReservePoints>();
+    const int busId = reserver != nullptr ? reserver->ID : 0;
+    const std::vector<engine::GameObject*> cars = ActiveCars();
+    std::map<int, const ZORVEKTrafficCar*> byNavigation;
+    for (engine::GameObject* car : cars) {
+        if (const auto* traffic = car->GetComponent<ZORVEKTrafficCar>(); traffic != nullptr && traffic->navigation() != nullptr) {
+            byNavigation[traffic->navigation()->ID()] = traffic;
+        }
+    }
+    for (engine::GameObject* car : cars) {
         auto* traffic = car->GetComponent<ZORVEKTrafficCar>();
+        const bool standing = traffic != nullptr && traffic->GetSpeed() < kStandingSpeed;
+        const bool waitsForBus = standing && busId != 0 && WaitsForBus(*traffic, busId, byNavigation);
         // Whatever lies on the arc the bus is turning along: stop short of it.
         if (engine::BoxCollider* body = busBox != nullptr ? BodyOf(*car) : nullptr) {
-            const float free = FreeRoad(Of(*busBox), curvature, way, Of(*body), kClearRoad);
+            const Footprint ahead = Covering(Of(*body), traffic != nullptr ? traffic->GetSpeed() : 0.0f, kCarLead);
+            const float free = FreeRoad(Of(*busBox), curvature, way, ahead, kClearRoad);
             if (free < kClearRoad) speedCap_ = std::min(speedCap_, std::max(0.0f, (free - kStopShort) * 0.6f));
-            // And a moving car on the road it is about to take, round the bend ahead: slow in time to stop
-            // short of it. A standing one (it may wait for road the bus holds) is left to the arc above and
-            // to the steering round below.
-            if (way > 0.0f && traffic != nullptr && traffic->GetSpeed() >= kStandingSpeed) {
-                const float along = FreeAlong(Of(*busBox), roadAhead_, Of(*body), kRoadAhead);
-                if (along < kRoadAhead) speedCap_ = std::min(speedCap_, std::max(0.0f, (along - kStopShort) * 0.6f));
+            heldByWaiter_ = heldByWaiter_ || (waitsForBus && free < kStopShort + 0.8f);
+            freeBehind_ = std::min(freeBehind_, FreeRoad(Of(*busBox), curvature, -1.0f, Of(*body), kClearRoad));
+            // And a car on the road it is about to take, round the bend ahead: slow in time to stop short
+            // of it. One that stands for the bus is left to the arc above and to the steering round below:
+            // waiting for it would wait for ever.
+            if (way > 0.0f && traffic != nullptr) {
+                const float along = FreeAlong(Of(*busBox), roadAhead_, ahead, kRoadAhead);
+                if (along < kRoadAhead && !waitsForBus) {
+                    speedCap_ = std::min(speedCap_, std::max(0.0f, (along - kStopShort) * 0.6f));
+                } else if (along < kRoadAhead && !passing_.active()) {
+                    const Footprint c = Of(*body), b = Of(*busBox);
+                    if (passing_.Begin(*car, {c.centre, c.ahead, c.halfLength, c.halfWidth},
+                                       {b.centre, b.ahead, b.halfLength, b.halfWidth}, roadAhead_, along)) {
+                        out_ << fmt::format("traffic: steering round {}, which waits for the bus\n", car->name());
+                    }
+                }
             }
         }
+        if (car == passing_.car() && !standing) passing_.End();  // it has gone: back to the road
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A standing car
-        // (waiting for road the bus holds, or for the bus to pass) is steered round at a crawl.
-        const bool standing = traffic != nullptr && traffic->GetSpeed() < kStandingSpeed;
-        if (local.z <= 0.0f || local.z >= 24.0f || std::abs(local.x) >= (standing ? 2.6f : 3.2f)) continue;
-        if (standing && local.z > 7.0f) {
-            speedCap_ = std::min(speedCap_, 2.0f);
-            steerBias_ = local.x > 0.0f ? -0.6f : 0.6f;
+        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A car standing for
+        // the bus (for road the bus holds, or for the bus to pass) is steered round at a crawl instead.
+        if (local.z <= 0.0f || local.z >= 24.0f || std::abs(local.x) >= 3.2f) continue;
+        if (waitsForBus) {
+            speedCap_ = std::min(speedCap_, kPassingSpeed);
         } else {
             speedCap_ = std::min(speedCap_, std::max(0.0f, (local.z - 12.0f) * 0.6f));
         }
     }
+    passPoint_ = passing_.active() ? passing_.Target(t.position()) : std::nullopt;
+    if (passPoint_) speedCap_ = std::min(speedCap_, kPassingSpeed);
 }
 
 void TrafficDriveSteps::Signal(float) {

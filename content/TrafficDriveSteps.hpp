@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/TrafficPassing.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
 
@@ -42,7 +43,17 @@ public:
     float SpeedCap() const { return speedCap_; }
     /// Steering added to the driver's (-1 .. 1) to pass a car standing in the bus's way.
     float SteerBias() const { return steerBias_; }
+    /// While the bus steers round a car that stands across its road waiting for it: the point to steer at
+    /// instead of the road.
+    std::optional<engine::Vector3> PassPoint() const { return passPoint_; }
+    /// How far the bus can back up along the arc it steers before it meets a car (m, at most 14).
+    float FreeBehind() const { return freeBehind_; }
     void PrintSummary() const;
+    /// True once the bus has stood for a while before a car that itself waits for the bus (a flashed
+    /// car, one meeting it head-on, one whose road the bus holds) too close to steer round it: the driver
+    /// backs up to make room and then steers round. RoomTaken starts the wait again.
+    bool WantsRoom() const { return heldByWaiterFor_ >= kWaitBeforeMakingRoom; }
+    void RoomTaken() { heldByWaiterFor_ = 0.0f; }
 
     int collisions() const { return collisions_; }
     int redLightCrossings() const { return redLights_; }
@@ -68,6 +79,11 @@ private:
     float nextStatus_ = 0.0f;
     float speedCap_ = 1000.0f;
     float steerBias_ = 0.0f;
+    float freeBehind_ = 0.0f;
+    /// Whether this frame's stop is for a car that waits for the bus, and for how long the bus has stood so.
+    bool heldByWaiter_ = false;
+    float heldByWaiterFor_ = 0.0f;
+    static constexpr float kWaitBeforeMakingRoom = 2.0f;
     int collisions_ = 0;
     int redLights_ = 0;
     int barrierCrossings_ = 0;
@@ -89,4 +105,6 @@ private:
     int hornedLane_ = -1;
     engine::Ref<engine::GameObject> flashedCar_;
     std::vector<engine::Vector3> roadAhead_;
+    TrafficPassing passing_;
+    std::optional<engine::Vector3> passPoint_;
 };

@@ -132,7 +132,7 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     engine::GameObject* sensor = engine::GameObject::Create("PlayerSensor", &root.transform());
     sensor->SetLayer(engine::LayerMask::NameToLayer("Traffic Sensor"));
     auto* sensorBox = sensor->AddComponent<engine::BoxCollider>();
-    sensorBox->SetSize({kind.size.x + 16.0f, 3.0f, 20.0f});
+    sensorBox->SetSize({kind.size.x + 3.0f, 3.0f, 20.0f});
     sensorBox->SetCenter({0.0f, 1.5f, kind.size.z * 0.5f + 10.0f});
     sensorBox->SetIsTrigger(true);
     ai->playerSensor = engine::Ref<engine::BoxCollider>(sensorBox);

@@ -56,6 +56,12 @@ void TrafficController::OnDestroy() {
 }
 
 void TrafficController::Update() {
+    // The bus may spawn after the track's traffic has started: cars are kept from appearing at it.
+    GameController* gc = GameController::Instance();
+    if (engine::TSTrafficSpawner* spawner = _trafficSpawnerActual.get(); spawner != nullptr && gc != nullptr && gc->playerBus) {
+        engine::Transform* bus = &gc->playerBus->transform();
+        if (spawner->keepClearOf.empty() || spawner->keepClearOf.front().get() != bus) spawner->keepClearOf = {engine::Ref<engine::Transform>(bus)};
+    }
     if (density == _prevDensity) return;
     if (_trafficAutomater) _trafficAutomater->SetDensity(density);
     _prevDensity = density;

@@ -102,7 +102,32 @@ void ZORVEKPlayerReservePoints::FixedUpdate() {
         OnPointChanged(playerFinder->laneFound, playerFinder->connectorFound, playerFinder->pointFound);
     }
     if (manager) HoldBodyArea();
-    if (Initialized) ReservePoints();
+    if (!Initialized) return;
+    if (OnItsLane()) {
+        ReservePoints();
+    } else {
+        FreeWalkedPoints();
+    }
+}
+
+bool ZORVEKPlayerReservePoints::OnItsLane() const {
+    const engine::TSPoints* p = GetPoint(currentLane, currentPoint, currentConnector);
+    if (p == nullptr) return false;
+    engine::Vector3 apart = p->point - transform().position();
+    apart.y = 0.0f;
+    return apart.sqrMagnitude() <= onLaneDistance * onLaneDistance;
+}
+
+void ZORVEKPlayerReservePoints::FreeWalkedPoints() {
+    for (const engine::TSPointRef& ref : reservedPlayerPoints) {
+        // What the body area holds stays held; a light may have taken a point over since.
+        if (std::find(bodyHeld_.begin(), bodyHeld_.end(), ref) != bodyHeld_.end()) continue;
+        engine::TSPoints* p = manager ? manager->Point(ref) : nullptr;
+        if (p != nullptr && p->reservationID == ID) p->reservationID = 0;
+    }
+    reservedPlayerPoints.clear();
+    segDistance = 0.0f;
+    currentPointReserved = currentPoint;
 }
 
 void ZORVEKPlayerReservePoints::UpdateTurnCurvature() {

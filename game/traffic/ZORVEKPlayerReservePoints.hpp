@@ -17,9 +17,9 @@ class VehicleController;
 
 class ZORVEKPlayerFinder;
 
-/// Every physics step walks from the bus's lane point `maxLockaheadDistance` metres ahead, taking free
-/// points under its own id (stopping at a point another id holds); at a lane's end it takes the first
-/// free points of every connector. Every `unReservePointTimeInterval` seconds the oldest point is freed
+/// Every physics step, while the bus is on its lane, walks from the bus's lane point
+/// `maxLockaheadDistance` metres ahead, taking free points under its own id (stopping at a point another
+/// id holds); at a lane's end it takes the first free points of every connector. Every `unReservePointTimeInterval` seconds the oldest point is freed
 /// once it lies more than `unReserveDistance` behind the bus or more than 10 m to its side.
 /// It follows the finder's lane network: when the finder moves to another track's network, the points of
 /// the old one are forgotten (that network went with its track).
@@ -38,6 +38,10 @@ public:
     float bodyHalfLength = 6.0f;
     float bodyHalfWidth = 2.5f;
     float bodyLookAhead = 8.0f;
+    /// The walk along the lane holds road only while the bus is on its lane: within this distance of its
+    /// lane point (m). The nearest point of some lane is found wherever the bus is; a bus beside a lane or
+    /// far off it would otherwise hold road it never drives, and cars would stand there until it left.
+    float onLaneDistance = 4.0f;
     /// How the bus turns (1/m, positive to the right): the area ahead follows the arc its steered wheels
     /// describe, so that a turning bus holds the road it is turning onto, not the road straight ahead.
     /// Taken from the bus's vehicle controller every physics step when it has one.
@@ -74,6 +78,10 @@ public:
 private:
     bool MoveToNextPoint();
     void ReserveBehind();
+    /// Whether the bus stands on its lane point's lane (see onLaneDistance).
+    bool OnItsLane() const;
+    /// Frees the points the walk holds (a bus that has left its lane holds only its body area).
+    void FreeWalkedPoints();
     /// Holds the free points inside the body area and frees those the area has left.
     void HoldBodyArea();
     void ReserveAllConnectors(int lane);

@@ -2,6 +2,7 @@
 // bus, into another car or through a red light, and the traffic gone with each track it belonged to.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "content/BusDriver.hpp"
@@ -9,11 +10,17 @@
 #include "content/InterfaceProbe.hpp"
 #include "content/RouteDrive.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/packages/traffic/TSNavigation.hpp"
+#include "engine/packages/traffic/TSSimpleCar.hpp"
 #include "engine/packages/traffic/TSTrafficSpawner.hpp"
+#include "content/scenes/TrackLanes.hpp"
+#include "content/scenes/TrackScenes.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/traffic/TrafficController.hpp"
+#include "game/traffic/ZORVEKPlayerReservePoints.hpp"
 #include "tests/content/MenuSceneFixture.hpp"
 
 namespace {
@@ -69,6 +76,83 @@ TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedL
     EXPECT_EQ(r.collisions, 0) << log.str();
     EXPECT_EQ(r.redLights, 0) << log.str();
     EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
+}
+
+TEST_F(TrafficJourneyTest, ACarThatStandsForTheBusInItsWayIsSteeredRoundNotWaitedFor) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi") && InterfaceProbe::Press("Ready"));
+    BusDriver driver(Keys(), log);
+    driver.backUpAt = -1.0f;
+    RouteDrive drive(driver, log);
+    auto drives = [&](float seconds, const std::function<bool()>& until) {
+        for (int frame = 0; frame < static_cast<int>(seconds * 60.0f); ++frame) {
+            Step();
+            drive.Step();
+            driver.Step(kDt);
+            if (until()) return true;
+        }
+        return false;
+    };
+    auto bus = [] { return GameController::Instance()->playerBus.get(); };
+    auto spawner = []() -> engine::TSTrafficSpawner* {
+        auto* route = GameController::Instance()->sceneController.get();
+        return route != nullptr && route->Traffic() != nullptr ? route->Traffic()->Spawner() : nullptr;
+    };
+    // The bus's way from the terminal crosses the southbound lane: where, and its lane point there.
+    engine::TSMainManager* lanes = nullptr;
+    engine::Vector3 crossing;
+    ASSERT_TRUE(drives(60.0f, [&] {
+        if (bus() == nullptr || spawner() == nullptr || driver.phase() != BusDriver::Phase::Driving) return false;
+        lanes = engine::FindObjectOfType<engine::TSMainManager>();
+        const std::vector<engine::Vector3> road = driver.RoadAhead(bus()->transform().position(), 400.0f);
+        constexpr float kLaneX = TrackScenes::kRoadX + TrackLanes::kInnerOffset;
+        for (std::size_t i = 0; i + 1 < road.size(); ++i) {
+            const engine::Vector3 a = road[i], b = road[i + 1];
+            if ((a.x - kLaneX) * (b.x - kLaneX) > 0.0f) continue;
+            crossing = a + (b - a) * ((kLaneX - a.x) / (b.x - a.x));
+            return lanes != nullptr;
+        }
+        return false;
+    })) << log.str();
+    const auto& southbound = lanes->Lanes()[TrackLanes::SouthNorth].points;
+    int at = 0;
+    for (std::size_t i = 0; i < southbound.size(); ++i) {
+        if (std::abs(southbound[i].point.z - crossing.z) < std::abs(southbound[static_cast<std::size_t>(at)].point.z - crossing.z)) {
+            at = static_cast<int>(i);
+        }
+    }
+    // Once the bus is near, a car stands across its way, held by road the bus holds ahead of it (as a bus
+    // standing by the lane used to hold it): it will not move before the bus does.
+    ASSERT_TRUE(drives(120.0f, [&] { return (bus()->transform().position() - crossing).magnitude() < 28.0f; })) << log.str();
+    engine::GameObject* car = nullptr;
+    for (const auto& pooled : spawner()->pool()) {
+        if (pooled && pooled->activeInHierarchy()) car = pooled.get();
+    }
+    ASSERT_NE(car, nullptr);
+    auto* nav = car->GetComponent<engine::TSNavigation>();
+    nav->Release();
+    ASSERT_TRUE(nav->Place(*lanes, TrackLanes::SouthNorth, at));
+    car->GetComponent<engine::TSSimpleCar>()->speed = 0.0f;
+    // The next points beyond what the car holds are the bus's.
+    const int busId = bus()->GetComponent<ZORVEKPlayerReservePoints>()->ID;
+    int i = at;
+    while (i < static_cast<int>(southbound.size()) && southbound[static_cast<std::size_t>(i)].reservationID == nav->ID()) ++i;
+    for (const int end = i + 3; i < end && i < static_cast<int>(southbound.size()); ++i) {
+        lanes->Point({TrackLanes::SouthNorth, -1, i})->reservationID = busId;
+    }
+
+    // The bus gets past it without touching it: it steers round, backing up first when too near to.
+    bool reached = false;
+    const bool passed = drives(90.0f, [&] {
+        const float apart = (bus()->transform().position() - crossing).magnitude();
+        reached = reached || apart < 8.0f;
+        return reached && apart > 20.0f;
+    });
+    EXPECT_TRUE(passed) << log.str();
+    EXPECT_NE(log.str().find("traffic: steering round " + car->name() + ", which waits for the bus"), std::string::npos)
+        << log.str();
+    EXPECT_EQ(driver.traffic().collisions(), 0) << log.str();
 }
 
 /// The runner's default route at every density, a route of its own through a three-way city, whose way

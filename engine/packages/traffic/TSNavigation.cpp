@@ -143,6 +143,7 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
     TSMainManager* m = manager.get();
     if (!m || !frontier_) return;
     block = Block::None;
+    blockedBy = 0;
     const int start = IndexOf({currentLane, currentConnector, currentPoint});
     TSTrafficAI* ai = gameObject().GetComponent<TSTrafficAI>();
     // A light may have taken back a point the car held; once it is free again the car takes it anew.
@@ -152,6 +153,7 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
         const TSReservation::Result r = TSReservation::Take(*m, e.ref, ID(), ai, &e.extras);
         if (!TSReservation::Succeeded(r)) {
             block = r == TSReservation::Result::LightHeldConnector ? Block::TrafficLight : Block::HeldByOther;
+            blockedBy = HolderOf(*m, e.ref);
             return;
         }
     }
@@ -185,6 +187,7 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
             const TSReservation::Result r = TakeConnector(*m, *next, ai, ahead);
             if (!TSReservation::Succeeded(r)) {
                 block = BlockOf(*m, *next, r);
+                blockedBy = HolderOf(*m, *next);
                 return;
             }
             frontierExit_ = exitIndex;
@@ -194,6 +197,7 @@ void TSNavigation::TakeAhead(Vector3 centre, float speed) {
         const TSReservation::Result r = TSReservation::Take(*m, *next, ID(), ai, &entry.extras);
         if (!TSReservation::Succeeded(r)) {
             block = BlockOf(*m, *next, r);
+            blockedBy = HolderOf(*m, *next);
             return;
         }
         frontierExit_ = exitIndex;
@@ -208,6 +212,20 @@ TSNavigation::Block TSNavigation::BlockOf(TSMainManager& m, const TSPointRef& re
     if (r == TSReservation::Result::LightHeldConnector) return Block::TrafficLight;
     const TSPoints* p = m.Point(ref);
     return p && p->carwhoReserved ? Block::HeldByCar : Block::HeldByOther;
+}
+
+int TSNavigation::HolderOf(TSMainManager& m, const TSPointRef& ref) const {
+    const auto other = [this](const TSPoints& p) { return p.reservationID != 0 && p.reservationID != ID(); };
+    if (ref.connector >= 0 && ref.pointIndex == 0) {
+        if (const std::vector<TSPoints>* points = m.PointsOf(ref.lane, ref.connector)) {
+            for (const TSPoints& p : *points) {
+                if (other(p)) return p.reservationID;
+            }
+        }
+        return 0;
+    }
+    const TSPoints* p = m.Point(ref);
+    return p != nullptr && other(*p) ? p->reservationID : 0;
 }
 
 TSReservation::Result TSNavigation::TakeConnector(TSMainManager& m, const TSPointRef& first, TSTrafficAI* ai, float& ahead) {
@@ -421,6 +439,7 @@ void TSNavigation::Release() {
     overtaking = false;
     offset = 0.0f;
     block = Block::None;
+    blockedBy = 0;
 }
 
 int TSNavigation::GetLeftLane() const {

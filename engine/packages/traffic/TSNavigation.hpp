@@ -64,6 +64,9 @@ public:
     float currentMaxSpeed = 14.0f;
     float laneChangeTime = -1000.0f;
     Block block = Block::None;
+    /// The id holding the point where the held road ends (0 when the road is not held up by a holder, or
+    /// the holder is not known): who the car is waiting for.
+    int blockedBy = 0;
     /// Raised with the direction of the connector the car has decided to take (Straight when it leaves one).
     std::function<void(TSConnectorDirection)> onTurnAnnounced;
 
@@ -117,6 +120,8 @@ private:
     Vector3 PositionOf(const TSPointRef& ref) const;
     void ReleaseEntry(const TSReservedPoint& entry);
     Block BlockOf(TSMainManager& m, const TSPointRef& ref, TSReservation::Result r) const;
+    /// The first other holder of `ref`, or of the connector that starts at it; 0 when there is none.
+    int HolderOf(TSMainManager& m, const TSPointRef& ref) const;
     /// Takes every point of the connector that starts at `first`, or none; extends the held road.
     TSReservation::Result TakeConnector(TSMainManager& m, const TSPointRef& first, TSTrafficAI* ai, float& ahead);
 

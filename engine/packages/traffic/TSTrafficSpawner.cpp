@@ -73,6 +73,9 @@ bool TSTrafficSpawner::TrySpawn(GameObject& car) {
     const Vector3 at = l.points[static_cast<std::size_t>(point)].point;
     const float d = Vector3::Distance(at, transform().position());
     if (d < spawnMinDistance || d > spawnMaxDistance) return false;
+    for (const Ref<Transform>& player : keepClearOf) {
+        if (player && Vector3::Distance(at, player->position()) < spawnMinDistance) return false;
+    }
     // The body's footprint with half a metre around it, as three spheres along the lane.
     const Vector3 along = (l.points[static_cast<std::size_t>(point + 1)].point - at).normalized();
     const float reach = std::max(0.0f, nav->carDepth * 0.5f - nav->carWidth * 0.5f) + 0.5f;

@@ -39,6 +39,9 @@ public:
     /// Layers whose colliders near a spawn point keep a car from being placed there (the road itself is
     /// not one of them): by default "Player" and "Traffic AI".
     int obstacleMask = DefaultObstacleMask();
+    /// Players (their transforms): no car is placed within `spawnMinDistance` of one either, wherever the
+    /// spawner itself is (it rides with the camera, which can be far from the bus).
+    std::vector<Ref<Transform>> keepClearOf;
 
     static int DefaultObstacleMask();
 

@@ -105,6 +105,26 @@ TEST_F(ZORVEKPlayerReservePointsTest, ACarComingUpBehindAStandingBusStopsClearOf
     EXPECT_LT(gap, 25.0f) << "the car came up behind the bus";
 }
 
+TEST_F(ZORVEKPlayerReservePointsTest, ABusBesideTheLaneHoldsNoneOfItsRoadAndACarDrivesPast) {
+    // The bus moves 8 m off the lane (its nearest point is still on it): the road it held is given up at
+    // once, and nothing of the lane is taken while it stands there.
+    bus->transform().SetPosition({8.0f, 0, 44.5f});
+    finder->GetNearestPointBruteSearch();
+    Run(0.04f);
+    EXPECT_EQ(finder->laneFound, lane);
+    EXPECT_EQ(HeldByBus(), 0);
+    EXPECT_TRUE(reserver->reservedPlayerPoints.empty());
+    engine::GameObject* car = PlaceCar(*manager, lane, 1);
+    car->GetComponent<engine::TSSimpleCar>()->maxSpeed = 12.0f;
+    Run(12.0f);
+    EXPECT_GT(car->transform().position().z, 70.0f) << "a bus beside the lane held the car up";
+    // Back on the lane, the bus holds its road ahead again.
+    bus->transform().SetPosition({0.5f, 0, 150.5f});
+    finder->GetNearestPointBruteSearch();
+    Run(0.04f);
+    EXPECT_GE(HeldByBus(), 3);
+}
+
 TEST_F(ZORVEKPlayerReservePointsTest, TheRoadUnderTheBodyIsHeldOnEveryLaneAndFreedWhenTheBusMovesOn) {
     engine::TSLaneBuilder b(4.0f);
     b.AddLane(Straight(0, 0, 200));

@@ -41,10 +41,12 @@ TEST_F(TSNavigationTest, ACarStopsBeforeAPointHeldByAnotherIdAndGoesOnWhenItIsFr
     EXPECT_NEAR(car->GetComponent<engine::TSSimpleCar>()->speed, 0.0f, 1e-3f);
     EXPECT_TRUE(car->GetComponent<engine::TSSimpleCar>()->brakeLamp);
     EXPECT_EQ(Nav(car)->block, engine::TSNavigation::Block::HeldByOther);
+    EXPECT_EQ(Nav(car)->blockedBy, 555) << "who the car waits for";
     EXPECT_EQ(m->Point({0, -1, 15})->reservationID, 555);
 
     m->Point({0, -1, 15})->reservationID = 0;
     EXPECT_TRUE(RunUntil(20.0f, [&] { return Z(car) > 100.0f; }));
+    EXPECT_EQ(Nav(car)->blockedBy, 0);
     EXPECT_EQ(m->Point({0, -1, 15})->reservationID, 0) << "a point behind the car is freed again";
 }
 
