@@ -25,6 +25,9 @@ public:
     /// a bus waiting at the barrier, and the two would wait for each other.
     static constexpr float kGateWidth = 30.0f;
     static constexpr float kGateHalfDepth = 0.5f;
+    /// How far before the barrier the approach of each direction reaches: a car stopped by the closed
+    /// arm stands with its front at most one lane point spacing and a half metre before it.
+    static constexpr float kApproachDepth = 6.0f;
     static constexpr float kStationZ = 65.0f;
 
     /// Places the services of the track `trackName` under the track's root.

@@ -254,8 +254,8 @@ TEST_F(TollGateTest, ABusReachingTheBarrierOutsideThePayingAreaIsNotOffered) {
     EXPECT_FALSE(gate->isGateOpening);
 }
 
-/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier:
-/// room enough for a car at the lane's speed to stop on its brakes.
+/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier;
+/// the closed arm holds the lane's first point beyond the barrier.
 class TollGateTrafficTest : public busgame::test::TrafficFixture {
 protected:
     static constexpr float kBarrierZ = 150.0f;
@@ -272,6 +272,7 @@ protected:
         gate = object->AddComponent<TollGate>();
         gate->tollGateId = "T-01";
         gate->Bar = engine::GameObject::Create("Bar", &object->transform());
+        gate->lanes = engine::Ref<engine::TSMainManager>(manager);
         EventManager::AddListener<GameplayEvent::TollPaid>(
             ListenerIdentity::Of(this), [this](const GameplayEvent::TollPaid&) { ++payments; });
     }
@@ -342,6 +343,26 @@ TEST_F(TollGateTrafficTest, CarsStandBeforeTheClosedArmAndDriveOnOnlyOnceItOpens
     Run(3.0f);
     EXPECT_TRUE(gate->carList.empty());
     EXPECT_FALSE(gate->isGateOpening) << "closed behind the cars";
+}
+
+TEST_F(TollGateTrafficTest, ACarLeftWaitingWhenTheServedCarDisappearsIsServedInTurn) {
+    ZORVEKTrafficCar* first = Car(10, "First");
+    ZORVEKTrafficCar* second = Car(4, "Second");
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return gate->carList.size() == 2u; })) << "both cars inside the gate";
+    ASSERT_EQ(gate->currentAICar.get(), second->transform().GetChild(0)->gameObject().GetComponent<AIBody>());
+    Run(0.5f);
+    EXPECT_FALSE(gate->isGateOpening);
+    // The car being served goes away (the traffic takes it off the road): its service ends and the arm
+    // stays closed, the first car still before it.
+    second->gameObject().SetActive(false);
+    bool throughClosed = false;
+    const bool through = RunUntil(10.0f, [&] {
+        if (Nose(first) >= kBarrierZ && !gate->isGateOpening) throughClosed = true;
+        return Nose(first) > kBarrierZ + 2.0f;
+    });
+    EXPECT_FALSE(throughClosed) << "drove through the closed arm";
+    EXPECT_TRUE(through) << "served in turn and let through";
+    EXPECT_EQ(payments, 0);
 }
 
 }  // namespace
