@@ -17,6 +17,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Rigidbody.hpp"
 #include "content/scenes/TrackLanes.hpp"
+#include "content/scenes/TrackServices.hpp"
 #include "content/templates/TrafficTemplates.hpp"
 #include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Transform.hpp"
@@ -119,12 +120,14 @@ public:
 };
 
 // A frame of a track as the game runs it: its lane network with the lit junction, the bus on the lane
-// network (finder, reserver, signs) and traffic cars built from the game's templates.
-void BM_TrackTrafficFrame(benchmark::State& state) {
+// network (finder, reserver, signs) and traffic cars built from the game's templates; with `tollGate`
+// the track is a toll road, whose gate holds and serves the cars reaching its barrier.
+void TrackTrafficFrame(benchmark::State& state, bool tollGate) {
     engine::Engine eng(Options());
     TrafficTemplates::Register();
     engine::GameObject* root = engine::GameObject::Create("Track");
     TrackLanes::Build(root->transform());
+    if (tollGate) TrackServices::Place(root->transform(), "Toll_Bench_01", false);
     auto* manager = root->GetComponentInChildren<engine::TSMainManager>();
     engine::GameObject* lights = engine::GameObject::Find("TrafficLights");
     for (int i = 0; i < lights->transform().childCount(); ++i) lights->transform().GetChild(i)->gameObject().SetActive(true);
@@ -161,9 +164,13 @@ void BM_TrackTrafficFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_TrackTrafficFrame(benchmark::State& state) { TrackTrafficFrame(state, false); }
+void BM_TollTrackTrafficFrame(benchmark::State& state) { TrackTrafficFrame(state, true); }
+
 }  // namespace
 
 BENCHMARK(BM_TrackTrafficFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TollTrackTrafficFrame)->Arg(10)->Arg(30)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MovedBodiesFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrafficFrame)->Arg(10)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 

@@ -9,6 +9,7 @@
 #include "content/InterfaceProbe.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/EventManager.hpp"
@@ -25,8 +26,11 @@ namespace {
 /// Metres before a gate or station where the bus slows down, and the speed it slows to.
 constexpr float kSlowDistance = 35.0f;
 constexpr float kSlowSpeed = 4.0f;
-/// Metres before a gate (bus centre to gate) where the bus stops under a barrier raised for a traffic car.
-constexpr float kBarrierHoldDistance = 3.0f;
+/// Under a barrier raised for a traffic car: the bus creeps at this speed (m/s) until its rear end is
+/// this far before the barrier, inside the gate's trigger (half a metre to either side of it).
+constexpr float kCrawlSpeed = 1.5f;
+constexpr float kRearInGate = 0.3f;
+constexpr float kGateHalfDepth = 0.5f;
 
 /// Metres along the bus's facing from the bus to `at` (negative when it lies behind).
 float Ahead(const engine::Transform& bus, engine::Vector3 at) {
@@ -91,25 +95,38 @@ bool CareerDriveSteps::PressPopupLine(const std::string& part) {
     return InterfaceProbe::Press(button->substr(1, button->size() - 2));
 }
 
-bool CareerDriveSteps::WorkGate(TollGate& gate, float distance) {
+bool CareerDriveSteps::WorkGate(TollGate& gate, float distance, float busHalfLength) {
     bool& done = done_[&gate];
-    if (done || distance < -2.0f || distance > kSlowDistance) return false;
-    if (gate.isGateOpening) {
-        if (gate.isPayingGate && !gate.playerPaid) {
-            // Raised for a traffic car: the bus pulls up under the barrier and stands there, inside the
-            // gate, until the car has left and the gate sees the bus. Standing farther back would keep an
-            // oncoming car braking for the bus (it meets the bus head-on) with its tail in the gate.
-            if (distance > kBarrierHoldDistance) return false;
-            bool& told = waiting_[&gate];
-            if (!told) out_ << fmt::format("career: gate {} open for a traffic car, waiting at the booth\n", gate.tollGateId);
-            told = true;
-            return true;
-        }
+    bool& beside = waiting_[&gate];
+    // How far the gate lies ahead of the bus's rear end and of its front.
+    const float rearToGate = distance + busHalfLength;
+    const float noseToGate = distance - busHalfLength;
+    const bool inGate = rearToGate >= -kGateHalfDepth && noseToGate <= kGateHalfDepth;
+    const bool raisedForCar = gate.isGateOpening && gate.isPayingGate && !gate.playerPaid && !gate.playerDetected;
+    if (done || distance > kSlowDistance) return false;
+    if (beside || raisedForCar ? rearToGate < -kGateHalfDepth : distance < -2.0f) return false;
+    if (raisedForCar) {
+        // Raised for a traffic car before the gate saw the bus: the bus creeps on under the arm until its
+        // rear end is just inside the gate's trigger and stands there, beside the booth, until the car has
+        // left and the gate sees the bus. The cars standing at the barrier are then beside the bus, not
+        // ahead of it: an oncoming car stands for as long as it sees the bus ahead, and a bus waiting in
+        // front of the barrier would keep it, and so the raised arm, there for ever.
+        if (!beside) out_ << fmt::format("career: gate {} open for a traffic car, waiting beside the booth\n", gate.tollGateId);
+        beside = true;
+        crawl_ = true;
+        return rearToGate <= kRearInGate;
+    }
+    if (gate.isGateOpening && (!gate.isPayingGate || gate.playerPaid)) {
         done = true;
         out_ << fmt::format("career: gate {} open\n", gate.tollGateId);
         return false;
     }
-    if (!gate.playerDetected) return false;
+    // Gone on under a raised arm, the bus stands inside the gate's trigger until the gate, its arm down
+    // again, sees it; before the trigger it drives on into it.
+    if (!gate.playerDetected) {
+        if (beside && !inGate) crawl_ = true;
+        return beside && inGate;
+    }
     if (!gate.playerPrompted && !gate.playerPaying) {
         TapNotification();
     } else if (gate.playerPrompted) {
@@ -165,11 +182,14 @@ void CareerDriveSteps::Step() {
         waiting_.clear();
     }
     const engine::Transform& bus = gc->playerBus->transform();
+    const auto* body = gc->playerBus->GetComponent<engine::BoxCollider>();
+    const float halfLength = body != nullptr ? body->size().z * 0.5f : 0.0f;
     bool hold = false;
     bool slow = false;
+    crawl_ = false;
     for (TollGate* gate : engine::FindObjectsOfType<TollGate>()) {
         const float distance = Ahead(bus, gate->transform().position());
-        hold = WorkGate(*gate, distance) || hold;
+        hold = WorkGate(*gate, distance, halfLength) || hold;
         slow = slow || (!done_[gate] && distance > -2.0f && distance < kSlowDistance);
     }
     for (GasStation* station : engine::FindObjectsOfType<GasStation>()) {
@@ -188,4 +208,5 @@ void CareerDriveSteps::Step() {
     busy_ = hold || passengers_.Hold();
     driver_.hold = busy_;
     driver_.cruiseSpeed = slow || passengers_.Slow() ? std::min(cruise_, kSlowSpeed) : cruise_;
+    if (crawl_) driver_.cruiseSpeed = std::min(driver_.cruiseSpeed, kCrawlSpeed);
 }

@@ -14,7 +14,7 @@ class TollGate;
 
 /// Works the gates and gas stations of the active track as a player would, beside the built-in
 /// driver: it slows the bus before a closed gate or a station it has not used, holds it at the
-/// barrier, taps the pay notification and pays in the popup (with `watchOneAd` it watches the
+/// barrier (beside the booth when the arm is up for a traffic car), taps the pay notification and pays in the popup (with `watchOneAd` it watches the
 /// advertisement for the first gate instead), and at a station drags the fuel dialog's slider to a
 /// full tank and pays. Each payment is printed with the cash after it. Its passenger steps work the
 /// stations, the people by the road, the income popups and the career table. Call Step once after
@@ -37,8 +37,9 @@ public:
     void OnPayFuel(const GameplayEvent::PayFuel& event);
 
 private:
-    /// True when the bus must stand still for this gate.
-    bool WorkGate(TollGate& gate, float distance);
+    /// True when the bus must stand still for this gate; `distance` from the bus's centre to the gate
+    /// along its facing.
+    bool WorkGate(TollGate& gate, float distance, float busHalfLength);
     bool WorkStation(GasStation& station, float distance);
     bool TapNotification();
     bool PressPopupLine(const std::string& part);
@@ -57,5 +58,7 @@ private:
     int tollsPaid_ = 0;
     int fuelStops_ = 0;
     bool busy_ = false;
+    /// A gate wants the bus at a crawl this step.
+    bool crawl_ = false;
     PassengerDriveSteps passengers_;
 };

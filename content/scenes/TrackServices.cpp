@@ -5,6 +5,7 @@
 #include "content/scenes/UiBuilder.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/route/FuelMenu.hpp"
@@ -32,6 +33,18 @@ engine::GameObject* Marker(const std::string& name, engine::Transform& parent, e
     return object;
 }
 
+/// The approach on one side of the centre line (`side` -1: the northbound lanes, met from lower z; +1:
+/// the southbound lanes, met from higher z): from the gate's own trigger back to kApproachDepth from the
+/// barrier, over the half of the gate's width on that side.
+void PlaceApproach(engine::Transform& parent, TollGate& gate, float side) {
+    const float halfWidth = TrackServices::kGateWidth * 0.5f;
+    const float depth = TrackServices::kApproachDepth - TrackServices::kGateHalfDepth;
+    const float z = TrackServices::kGateZ + side * (TrackServices::kGateHalfDepth + depth * 0.5f);
+    engine::GameObject* object = TriggerBox(side < 0.0f ? "TollGateApproachNorthbound" : "TollGateApproachSouthbound", parent,
+                                            {TrackScenes::kRoadX + side * halfWidth * 0.5f, 0.0f, z}, {halfWidth, kHeight, depth});
+    object->AddComponent<TollGateApproach>()->gate = engine::Ref<TollGate>(&gate);
+}
+
 void PlaceGate(engine::Transform& parent, const std::string& trackName, TollGate::PaymentType type) {
     const float width = TrackScenes::kRoadWidth + 2.0f;
     engine::GameObject* area = TriggerBox("TollPayingArea", parent, {TrackScenes::kRoadX, 0.0f, TrackServices::kGateZ},
@@ -46,6 +59,13 @@ void PlaceGate(engine::Transform& parent, const std::string& trackName, TollGate
     gate->isPayingGate = true;
     gate->paymentType = type;
     gate->payingArea = area->AddComponent<TollPayingArea>();
+    // The arm holds the lanes of the road through it while closed; the cars it stops stand on the
+    // approaches, one before the barrier on each direction's side of the centre line.
+    if (engine::Transform* lanes = parent.Find("TrafficLanes")) {
+        gate->lanes = engine::Ref<engine::TSMainManager>(lanes->gameObject().GetComponent<engine::TSMainManager>());
+    }
+    PlaceApproach(parent, *gate, -1.0f);
+    PlaceApproach(parent, *gate, 1.0f);
     engine::Transform& at = object->transform();
     // The arm has no collider: the bus waits for it because its driver does.
     gate->Bar = Marker("Bar", at, {-gateWidth * 0.5f, 1.2f, 0.0f});

@@ -12,7 +12,8 @@ class Transform;
 
 /// Toll tracks ("Toll_...") get a paying toll gate and ferry-port tracks ("Port_...") a paying port
 /// gate across the road at the track's middle, each with a paying area 20 m to either side, so that
-/// a bus coming from either end halts in it before the barrier. Every other road between two cities
+/// a bus coming from either end halts in it before the barrier, and an approach on each direction's
+/// lanes where the traffic cars its closed arm stops stand. Every other road between two cities
 /// gets a gas station on the road 45 m from its "G-01" end, with its pump labels and camera points.
 /// Every track also gets its passenger stops (TrackStations).
 class TrackServices {
@@ -25,6 +26,9 @@ public:
     /// a bus waiting at the barrier, and the two would wait for each other.
     static constexpr float kGateWidth = 30.0f;
     static constexpr float kGateHalfDepth = 0.5f;
+    /// How far before the barrier the approach of each direction reaches: a car stopped by the closed
+    /// arm stands with its front at most one lane point spacing and a half metre before it.
+    static constexpr float kApproachDepth = 6.0f;
     static constexpr float kStationZ = 65.0f;
 
     /// Places the services of the track `trackName` under the track's root.

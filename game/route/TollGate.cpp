@@ -6,6 +6,8 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/packages/traffic/TSMainManager.hpp"
+#include "engine/packages/traffic/TSReservation.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/text/Culture.hpp"
 #include "engine/text/Format.hpp"
@@ -79,6 +81,14 @@ void TollPayingArea::OnTriggerExit(engine::Collider& other) {
     std::erase_if(payingObjects, [&other](const auto& known) { return known.get() == &other.gameObject(); });
 }
 
+void TollGateApproach::OnTriggerEnter(engine::Collider& other) {
+    if (gate && other.gameObject().tag() == TagManager::TrafficCar) gate->OnTriggerEnter(other);
+}
+
+void TollGateApproach::OnTriggerStay(engine::Collider& other) {
+    if (gate && other.gameObject().tag() == TagManager::TrafficCar) gate->OnTriggerStay(other);
+}
+
 int TollGate::Price() const {
     return paymentType == PaymentType::Toll_PerVehicle ? kTollPrice : kPortPricePerPerson * paymentMultiplier;
 }
@@ -99,10 +109,13 @@ void TollGate::Start() {
     EventManager::AddListener<GameplayEvent::OpenTollGate>(this, &TollGate::OnOpenTollGate);
     EventManager::AddListener<GameplayEvent::ReloginSuccess>(this, &TollGate::OnReloginSuccess);
     listening_ = true;
+    FindBarrierPoints();
+    HoldBarrierPoints();
     StartRoutine(PayingCheck());
 }
 
 void TollGate::OnDestroy() {
+    ReleaseBarrierPoints();
     if (!listening_) return;
     EventManager::RemoveListener<GameplayEvent::TollPaid>(this, &TollGate::OnTollPaid);
     EventManager::RemoveListener<GameplayEvent::OpenTollGate>(this, &TollGate::OnOpenTollGate);
@@ -160,9 +173,11 @@ void TollGate::OnTriggerStay(engine::Collider& other) {
         if (body != nullptr && !KnowsObject(&object)) {
             payingObjects.emplace_back(&object);
             carList.emplace_back(body);
-            currentAICar = engine::Ref<AIBody>(body);
-            StopRoutine(carService_);
-            carService_ = StartRoutine(CarService());
+            ServeCar(*body);
+        } else if (body != nullptr && !servingCar_ && !isGateOpening) {
+            // The arm closed on a car whose service had ended (another car or the bus left): the held
+            // barrier stops it, so it is served again.
+            ServeCar(*body);
         }
     } else if (tag == "OtherPlayer") {
         EvaluatePayingObjects();
@@ -208,7 +223,14 @@ void TollGate::OnTriggerExit(engine::Collider& other) {
     ForgetObject(&object);
 }
 
+void TollGate::ServeCar(AIBody& body) {
+    currentAICar = engine::Ref<AIBody>(&body);
+    StopRoutine(carService_);
+    carService_ = StartRoutine(CarService());
+}
+
 engine::Routine TollGate::CarService() {
+    servingCar_ = true;
     float elapsed = 0.0f;
     while (elapsed < serviceTime) {
         AIBody* car = currentAICar.get();
@@ -222,6 +244,7 @@ engine::Routine TollGate::CarService() {
         if (serviceTime - elapsed <= kOpenBeforeCarLeaves && !isGateOpening) OpenGate();
         co_await engine::NextFrame();
     }
+    servingCar_ = false;
     co_await engine::NextFrame();
 }
 
@@ -251,6 +274,7 @@ void TollGate::SetLights(bool green) {
 void TollGate::OpenGate() {
     SetLights(true);
     isGateOpening = true;
+    ReleaseBarrierPoints();
     MoveBar(openRotation);
 }
 
@@ -258,7 +282,72 @@ void TollGate::CloseGate() {
     SetLights(false);
     if (Bar) MoveBar(closeRotation);
     isGateOpening = false;
+    HoldBarrierPoints();
 }
+
+void TollGate::FindBarrierPoints() {
+    barrierPoints_.clear();
+    engine::TSMainManager* network = lanes.get();
+    if (network == nullptr) return;
+    auto* box = GetComponent<engine::BoxCollider>();
+    const float halfWidth = box != nullptr ? box->size().x * 0.5f : 0.0f;
+    const engine::Transform& at = transform();
+    using Stop = std::pair<engine::TSPointRef, engine::Vector3>;
+    // A stretch from a to b crosses the barrier when a lies before its plane and b on it or beyond, in
+    // either direction; b is the point a car must take to pass.
+    auto scan = [&](const std::vector<Stop>& way) {
+        for (std::size_t i = 1; i < way.size(); ++i) {
+            const engine::Vector3 a = at.InverseTransformPoint(way[i - 1].second);
+            const engine::Vector3 b = at.InverseTransformPoint(way[i].second);
+            const bool crosses = (a.z < 0.0f && b.z >= 0.0f) || (a.z > 0.0f && b.z <= 0.0f);
+            if (!crosses || std::abs((a.x + b.x) * 0.5f) > halfWidth) continue;
+            if (std::find(barrierPoints_.begin(), barrierPoints_.end(), way[i].first) == barrierPoints_.end()) {
+                barrierPoints_.push_back(way[i].first);
+            }
+        }
+    };
+    std::vector<engine::TSLane>& all = network->Lanes();
+    for (std::size_t l = 0; l < all.size(); ++l) {
+        const int lane = static_cast<int>(l);
+        std::vector<Stop> way;
+        for (std::size_t i = 0; i < all[l].points.size(); ++i) way.push_back({{lane, -1, static_cast<int>(i)}, all[l].points[i].point});
+        scan(way);
+        if (way.empty()) continue;
+        // From the lane's end through each of its connectors into the next lane.
+        for (std::size_t c = 0; c < all[l].connectors.size(); ++c) {
+            const engine::TSLaneConnector& connector = all[l].connectors[c];
+            std::vector<Stop> link{way.back()};
+            for (std::size_t i = 0; i < connector.points.size(); ++i) {
+                link.push_back({{lane, static_cast<int>(c), static_cast<int>(i)}, connector.points[i].point});
+            }
+            if (const engine::TSLane* next = network->Lane(connector.nextLane); next != nullptr && !next->points.empty()) {
+                link.push_back({{connector.nextLane, -1, 0}, next->points.front().point});
+            }
+            scan(link);
+        }
+    }
+}
+
+void TollGate::HoldBarrierPoints() {
+    engine::TSMainManager* network = lanes.get();
+    if (network == nullptr) return;
+    const int id = GetInstanceID();
+    for (const engine::TSPointRef& ref : barrierPoints_) {
+        engine::TSPoints* point = network->Point(ref);
+        if (point == nullptr) continue;
+        // Taken from whoever has it, as a light does: a car that holds it already stops short of it (or,
+        // with its body over it, inside the gate, where it is served).
+        point->reservationID = id;
+        point->carwhoReserved = {};
+    }
+}
+
+void TollGate::ReleaseBarrierPoints() {
+    engine::TSMainManager* network = lanes.get();
+    if (network == nullptr) return;
+    for (const engine::TSPointRef& ref : barrierPoints_) engine::TSReservation::Release(*network, ref, GetInstanceID());
+}
+
 
 void TollGate::ResetGate() {
     CloseGate();

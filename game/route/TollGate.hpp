@@ -11,11 +11,13 @@
 #include "engine/core/Routine.hpp"
 #include "engine/math/Quaternion.hpp"
 #include "engine/math/Vector.hpp"
+#include "engine/packages/traffic/TSLanes.hpp"
 #include "engine/physics/PhysicsCallbacks.hpp"
 #include "game/core/GameplayEvent.hpp"
 
 namespace engine {
 class Collider;
+class TSMainManager;
 }  // namespace engine
 
 class AIBody;
@@ -28,6 +30,20 @@ public:
     bool Contains(const engine::GameObject* object) const;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+};
+
+class TollGate;
+
+/// A trigger on the road before the barrier, on one direction's lanes: the part of the gate's trigger
+/// where the cars that the closed arm stops stand. Traffic cars touching it are the gate's as if they
+/// touched the gate's own trigger; they leave the gate through the gate's own trigger, which they reach
+/// before they leave this one, so only entering and staying are passed on.
+class TollGateApproach : public engine::Behaviour, public engine::PhysicsCallbacks {
+public:
+    engine::Ref<TollGate> gate;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
 };
 
 /// On the booth: a tap on it raises OnClicked. Nothing listens to it; the pay notification is
@@ -45,6 +61,10 @@ public:
 /// Traffic cars (body colliders tagged "TrafficCar" carrying an AIBody) are held for `serviceTime`
 /// seconds by their own brakes and let through without paying; a car that came in earlier waits
 /// behind the closed arm as well, so no car drives on before the arm opens.
+/// While the arm is closed the gate holds, on every lane of `lanes` through its trigger, the first lane
+/// point at or beyond the barrier, as a red light holds its junction: cars plan their stop before it
+/// from afar instead of braking only once they touch the trigger. A car the closing arm stops inside the
+/// gate after its service is served again.
 class TollGate : public engine::Behaviour, public engine::PhysicsCallbacks {
 public:
     enum class PaymentType : int { Port_PerPerson = 0, Toll_PerVehicle = 1 };
@@ -72,6 +92,8 @@ public:
     std::vector<engine::Ref<engine::GameObject>> payingObjects;
     std::string playerId;
     int tollPaidAd = 0;
+    /// The lane network of the road through the gate; none: the arm holds no lane points.
+    engine::Ref<engine::TSMainManager> lanes;
 
     /// The price of this gate: 1400 for a toll, 50 per person for a port.
     int Price() const;
@@ -99,6 +121,9 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    /// The lane points the closed arm holds (found when the gate starts).
+    const std::vector<engine::TSPointRef>& barrierPoints() const { return barrierPoints_; }
+
 private:
     engine::Routine PayingCheck();
     engine::Routine BusService();
@@ -117,7 +142,14 @@ private:
     /// Every car inside the gate that the closed arm holds: the one being served, and while the arm is
     /// closed the others too.
     void BrakeHeldCars();
+    void ServeCar(AIBody& body);
+    /// The lane points crossing the barrier plane inside the trigger's width.
+    void FindBarrierPoints();
+    void HoldBarrierPoints();
+    void ReleaseBarrierPoints();
 
     bool listening_ = false;
+    bool servingCar_ = false;
     engine::RoutineHandle busService_{}, carService_{}, barMotion_{};
+    std::vector<engine::TSPointRef> barrierPoints_;
 };

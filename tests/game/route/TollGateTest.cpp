@@ -254,8 +254,8 @@ TEST_F(TollGateTest, ABusReachingTheBarrierOutsideThePayingAreaIsNotOffered) {
     EXPECT_FALSE(gate->isGateOpening);
 }
 
-/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier:
-/// room enough for a car at the lane's speed to stop on its brakes.
+/// Traffic cars driving on their lane into a gate whose trigger reaches 10 m before and behind the barrier;
+/// the closed arm holds the lane's first point beyond the barrier.
 class TollGateTrafficTest : public busgame::test::TrafficFixture {
 protected:
     static constexpr float kBarrierZ = 150.0f;
@@ -263,6 +263,8 @@ protected:
     TollGateTrafficTest() {
         engine::TSLaneBuilder b;
         b.AddLane(Straight(0.0f, 0.0f, 400.0f), 11.0f);
+        // A second lane beside it, through the gate as well.
+        b.AddLane(Straight(3.5f, 0.0f, 400.0f), 11.0f);
         manager = MakeManager(b.Build());
         engine::GameObject* object = engine::GameObject::Create("TollGate");
         object->transform().SetPosition({0.0f, 0.0f, kBarrierZ});
@@ -272,20 +274,21 @@ protected:
         gate = object->AddComponent<TollGate>();
         gate->tollGateId = "T-01";
         gate->Bar = engine::GameObject::Create("Bar", &object->transform());
+        gate->lanes = engine::Ref<engine::TSMainManager>(manager);
         EventManager::AddListener<GameplayEvent::TollPaid>(
             ListenerIdentity::Of(this), [this](const GameplayEvent::TollPaid&) { ++payments; });
     }
     ~TollGateTrafficTest() override { EventManager::RemoveListener<GameplayEvent::TollPaid>(ListenerIdentity::Of(this)); }
 
     /// A traffic car as the templates build it, at the lane's point `point` (4 m apart), well before the gate.
-    ZORVEKTrafficCar* Car(int point, const char* name) {
+    ZORVEKTrafficCar* Car(int point, const char* name, int lane = 0) {
         engine::GameObject* object = MakeCar<ZORVEKTrafficAI>(name);
         object->GetComponent<ZORVEKTrafficAI>()->allowLaneChanges = false;
         engine::GameObject& body = object->transform().GetChild(0)->gameObject();
         body.SetTag(TagManager::TrafficCar);
         body.AddComponent<AIBody>();
         auto* car = object->AddComponent<ZORVEKTrafficCar>();
-        EXPECT_TRUE(object->GetComponent<engine::TSNavigation>()->Place(*manager, 0, point));
+        EXPECT_TRUE(object->GetComponent<engine::TSNavigation>()->Place(*manager, lane, point));
         EXPECT_LT(Nose(car), kBarrierZ - 60.0f);
         return car;
     }
@@ -342,6 +345,26 @@ TEST_F(TollGateTrafficTest, CarsStandBeforeTheClosedArmAndDriveOnOnlyOnceItOpens
     Run(3.0f);
     EXPECT_TRUE(gate->carList.empty());
     EXPECT_FALSE(gate->isGateOpening) << "closed behind the cars";
+}
+
+TEST_F(TollGateTrafficTest, ACarLeftWaitingWhenTheServedCarDisappearsIsServedInTurn) {
+    // The second car, on the lane beside, reaches the gate just after the first: it is the one served.
+    ZORVEKTrafficCar* first = Car(12, "First", 1);
+    ZORVEKTrafficCar* second = Car(10, "Second");
+    ASSERT_TRUE(RunUntil(20.0f, [&] { return gate->carList.size() == 2u; })) << "both cars inside the gate";
+    ASSERT_EQ(gate->currentAICar.get(), second->transform().GetChild(0)->gameObject().GetComponent<AIBody>());
+    ASSERT_FALSE(gate->isGateOpening);
+    // The car being served goes away (the traffic takes it off the road): its service ends with the arm
+    // closed, the first car still before it.
+    second->gameObject().SetActive(false);
+    bool throughClosed = false;
+    const bool through = RunUntil(10.0f, [&] {
+        if (Nose(first) >= kBarrierZ && !gate->isGateOpening) throughClosed = true;
+        return Nose(first) > kBarrierZ + 2.0f;
+    });
+    EXPECT_FALSE(throughClosed) << "drove through the closed arm";
+    EXPECT_TRUE(through) << "served in turn and let through";
+    EXPECT_EQ(payments, 0);
 }
 
 }  // namespace
