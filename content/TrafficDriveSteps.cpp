@@ -268,23 +268,30 @@ void TrafficDriveSteps::CountRedLights() {
 }
 
 void TrafficDriveSteps::CountBarrierCrossings() {
-    std::map<std::pair<std::uintptr_t, std::uintptr_t>, bool> side;
+    // A car put elsewhere in one frame (the spawner moving a pooled car, a track switch) drove nowhere; a car
+    // the arm opened for while it came up to the gate was let through, even when the arm comes down on it.
+    constexpr float kLongestStep = 3.0f;
+    constexpr float kApproach = 12.0f;
+    std::map<std::pair<std::uintptr_t, std::uintptr_t>, GatePassage> now;
     for (TollGate* gate : engine::FindObjectsOfType<TollGate>()) {
         auto* box = gate->GetComponent<engine::BoxCollider>();
         const float halfWidth = box != nullptr ? box->size().x * 0.5f : 0.0f;
         for (engine::GameObject* car : ActiveCars()) {
             const engine::Vector3 local = gate->transform().InverseTransformPoint(car->transform().position());
-            if (std::abs(local.x) > halfWidth) continue;
+            if (std::abs(local.x) > halfWidth || std::abs(local.z) > kApproach) continue;
             const auto key = std::make_pair(Key(gate), Key(car));
-            const bool beyond = local.z > 0.0f;
-            side[key] = beyond;
             const auto last = gateSide_.find(key);
-            if (last == gateSide_.end() || last->second == beyond || gate->isGateOpening) continue;
+            const bool known = last != gateSide_.end();
+            now[key] = {local.z, gate->isGateOpening || (known && last->second.letThrough)};
+            if (!known || (last->second.along > 0.0f) == (local.z > 0.0f) || now[key].letThrough ||
+                std::abs(local.z - last->second.along) > kLongestStep) {
+                continue;
+            }
             ++barrierCrossings_;
             out_ << fmt::format("traffic: {} drove through the closed barrier of gate {}\n", car->name(), gate->tollGateId);
         }
     }
-    gateSide_ = std::move(side);
+    gateSide_ = std::move(now);
 }
 
 void TrafficDriveSteps::UpdateSpeedCap() {

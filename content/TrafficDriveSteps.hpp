@@ -87,8 +87,13 @@ private:
     int collisions_ = 0;
     int redLights_ = 0;
     int barrierCrossings_ = 0;
-    /// Per gate and car inside its width: whether the car was beyond the barrier in the previous frame.
-    std::map<std::pair<std::uintptr_t, std::uintptr_t>, bool> gateSide_;
+    /// Per gate and car near it: how far beyond the barrier the car was in the previous frame (m), and
+    /// whether the arm has opened while it came up.
+    struct GatePassage {
+        float along = 0.0f;
+        bool letThrough = false;
+    };
+    std::map<std::pair<std::uintptr_t, std::uintptr_t>, GatePassage> gateSide_;
     int mostCars_ = 0;
     std::set<std::pair<std::uintptr_t, std::uintptr_t>> touching_;
     /// Per car: the connector it was on in the previous frame (-1 on a lane).
