@@ -135,10 +135,17 @@ float FreeAlong(const Footprint& bus, const std::vector<engine::Vector3>& road, 
     return limit;
 }
 
-/// A moving car's footprint stretched over the road it covers in the next `seconds`: a car coming
-/// toward the bus's way takes that road before the bus gets there.
-Footprint Covering(Footprint car, float speed, float seconds) {
-    const float reach = std::max(0.0f, speed) * seconds * 0.5f;
+constexpr float kStandingSpeed = 0.3f;
+
+/// A moving car's footprint stretched over the road it will drive without stopping: the road it holds
+/// ahead, and at least what it covers in the next `seconds`. A car coming toward the bus's way takes that
+/// road before the bus gets there.
+Footprint Covering(Footprint car, const ZORVEKTrafficCar* traffic, float seconds) {
+    const float speed = traffic != nullptr ? traffic->GetSpeed() : 0.0f;
+    if (speed < kStandingSpeed) return car;
+    const engine::TSNavigation* nav = traffic->navigation();
+    const float held = nav != nullptr && nav->placed() ? nav->StopDistance(traffic->transform().position()) : 0.0f;
+    const float reach = std::max(held, speed * seconds) * 0.5f;
     car.centre = car.centre + car.ahead * reach;
     car.halfLength += reach;
     return car;
@@ -187,7 +194,6 @@ bool WaitsForBus(const ZORVEKTrafficCar& car, int busId, const std::map<int, con
 constexpr float kBusWheelBase = 7.0f;
 constexpr float kClearRoad = 14.0f;
 constexpr float kRoadAhead = 30.0f;
-constexpr float kStandingSpeed = 0.3f;
 constexpr float kStopShort = 1.5f;
 /// Speed while steering round a car that waits for the bus (m/s).
 constexpr float kPassingSpeed = 3.0f;
@@ -323,7 +329,7 @@ void TrafficDriveSteps::UpdateSpeedCap() {
         const bool waitsForBus = standing && busId != 0 && WaitsForBus(*traffic, busId, byNavigation);
         // Whatever lies on the arc the bus is turning along: stop short of it.
         if (engine::BoxCollider* body = busBox != nullptr ? BodyOf(*car) : nullptr) {
-            const Footprint ahead = Covering(Of(*body), traffic != nullptr ? traffic->GetSpeed() : 0.0f, kCarLead);
+            const Footprint ahead = Covering(Of(*body), traffic, kCarLead);
             const float free = FreeRoad(Of(*busBox), curvature, way, ahead, kClearRoad);
             if (free < kClearRoad) speedCap_ = std::min(speedCap_, std::max(0.0f, (free - kStopShort) * 0.6f));
             heldByWaiter_ = heldByWaiter_ || (waitsForBus && free < kStopShort + 0.8f);

@@ -11,8 +11,8 @@ namespace {
 /// Room kept between the bus's side and the car's end, and before and beyond the car (m).
 constexpr float kSideRoom = 2.0f;
 constexpr float kEndRoom = 2.0f;
-/// How near the line beside the car the bus must be before it drives along it (m).
-constexpr float kOnTheLine = 0.6f;
+/// How far ahead of the bus, along the line beside the car, it steers (m).
+constexpr float kLineLook = 8.0f;
 
 float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.z * b.z; }
 }  // namespace
@@ -53,13 +53,13 @@ bool TrafficPassing::Begin(engine::GameObject& car, const Body& carBody, const B
     const float toLeft = lowest - bus.halfWidth - kSideRoom;
     const float shift = std::abs(toRight) < std::abs(toLeft) ? toRight : toLeft;
     const float at = Dot(carBody.centre - origin_, along_);
-    // Short of the car by the bus's half length: its centre is on the line before its front comes near.
-    before_ = origin_ + along_ * (at - reach - bus.halfLength - kEndRoom) + right * shift;
-    beyond_ = origin_ + along_ * (at + reach + bus.halfLength + kEndRoom) + right * shift;
-    turnAt_ = at - reach - kEndRoom - bus.halfLength;
+    // The line starts short of the car by the bus's half length: the bus's centre is on it before its front
+    // comes near.
+    startAt_ = at - reach - bus.halfLength - kEndRoom;
+    endAt_ = at + reach + bus.halfLength + kEndRoom;
+    right_ = right;
     pastAt_ = at + reach + bus.halfLength;
     shift_ = shift;
-    aligned_ = false;
     car_ = engine::Ref<engine::GameObject>(&car);
     return true;
 }
@@ -74,8 +74,8 @@ std::optional<engine::Vector3> TrafficPassing::Target(engine::Vector3 busCentre)
         car_ = {};
         return std::nullopt;
     }
-    // The bus keeps for the point short of the car until it drives on the line beside it.
-    const engine::Vector3 right{along_.z, 0.0f, -along_.x};
-    aligned_ = aligned_ || std::abs(Dot(busCentre - origin_, right) - shift_) < kOnTheLine;
-    return aligned_ && at >= turnAt_ ? beyond_ : before_;
+    // The bus steers for a point on the line beside the car a little ahead of itself (never short of the
+    // line's start): it comes onto the line and follows it instead of cutting across toward its end.
+    const float ahead = std::clamp(at + kLineLook, startAt_, endAt_);
+    return origin_ + along_ * ahead + right_ * shift_;
 }

@@ -12,9 +12,9 @@ class GameObject;
 }
 
 /// A car that waits for the bus will not move before the bus does; a driver steers round it. Begin takes
-/// the car's footprint and the road ahead: the way round passes the car's end nearer the road (with room for the
-/// bus's body) by two points beside the road, one short of the car and one beyond it. Target gives the
-/// point to steer at until the bus is past the car (or the car has gone), then nothing.
+/// the car's footprint and the road ahead: the way round is a line beside the road past the car's end
+/// nearer the road (with room for the bus's body), from short of the car to beyond it. Target gives the
+/// point on it to steer at until the bus is past the car (or the car has gone), then nothing.
 class TrafficPassing {
 public:
     struct Body {
@@ -38,12 +38,11 @@ private:
     engine::Ref<engine::GameObject> car_;
     engine::Vector3 origin_;
     engine::Vector3 along_;
-    engine::Vector3 before_;
-    engine::Vector3 beyond_;
-    /// Along the road from origin_: where the bus steers for the second point, and where it is past.
-    float turnAt_ = 0.0f;
+    engine::Vector3 right_;
+    /// Along the road from origin_: where the line beside the car starts and ends, and where the bus is past.
+    float startAt_ = 0.0f;
+    float endAt_ = 0.0f;
     float pastAt_ = 0.0f;
-    /// The line beside the car (m to the right of the road) and whether the bus has reached it.
+    /// The line beside the car (m to the right of the road).
     float shift_ = 0.0f;
-    bool aligned_ = false;
 };
