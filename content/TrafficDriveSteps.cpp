@@ -402,13 +402,17 @@ void TrafficDriveSteps::Signal(float) {
             out_ << fmt::format("traffic: headlight flash at oncoming {} ({:.0f} m ahead)\n", car->name(), local.z);
         }
     }
+    // The car moves over while the bus stays near behind it and back once the bus has fallen behind: it
+    // counts as moved aside when it was aside at any moment of the three seconds after the horn.
+    if (hornCheckAt_ >= 0.0f) {
+        auto* traffic = hornedCar_ ? hornedCar_->GetComponent<ZORVEKTrafficCar>() : nullptr;
+        hornMoved_ = hornMoved_ || (traffic != nullptr && (traffic->isAside || traffic->klaxonerObj ||
+                                                           traffic->navigation()->currentLane != hornedLane_ ||
+                                                           std::abs(traffic->ai()->laneOffset()) > 0.5f));
+    }
     if (hornCheckAt_ >= 0.0f && time_ >= hornCheckAt_) {
         hornCheckAt_ = -1.0f;
-        auto* traffic = hornedCar_ ? hornedCar_->GetComponent<ZORVEKTrafficCar>() : nullptr;
-        const bool moved = traffic != nullptr && (traffic->isAside || traffic->klaxonerObj ||
-                                                  traffic->navigation()->currentLane != hornedLane_ ||
-                                                  std::abs(traffic->ai()->laneOffset()) > 0.5f);
-        out_ << (moved ? "traffic: the horned car moved aside\n" : "traffic: the horned car did not move aside\n");
+        out_ << (hornMoved_ ? "traffic: the horned car moved aside\n" : "traffic: the horned car did not move aside\n");
     }
     if (flashCheckAt_ >= 0.0f && time_ >= flashCheckAt_) {
         flashCheckAt_ = -1.0f;

@@ -105,6 +105,7 @@ private:
     static constexpr int kFlashTries = 3;
     float flashRelease_ = -1.0f;
     float hornCheckAt_ = -1.0f;
+    bool hornMoved_ = false;
     float flashCheckAt_ = -1.0f;
     engine::Ref<engine::GameObject> hornedCar_;
     int hornedLane_ = -1;
