@@ -156,18 +156,13 @@ void BusDriver::Drive(MachineController& machine) {
         return;
     }
     if (!backedUp_ && backUpAt >= 0.0f && driveTime_ >= backUpAt && phase_ == Phase::Driving) {
-        phase_ = Phase::BackingUp;
-        phaseTime_ = 0.0f;
-        backUpStep_ = BackUpStep::Braking;
-        makingRoom_ = false;
-        out_ << "drive: stopping to back up\n";
-        SetPedals(0.0f, 1.0f, 0.0f);
+        StartBackUp(false, "drive: stopping to back up\n");
         return;
     }
     TogglePauseOnSchedule();
     const engine::Transform& pose = machine.transform();
     float wanted = cruiseSpeed;
-    float steer = std::clamp(SteerToRoad(pose.position(), pose.forward(), wanted) + traffic_.SteerBias(), -1.0f, 1.0f);
+    float steer = SteerToRoad(pose.position(), pose.forward(), wanted);
     // Round a car that waits for the bus: steer at the way past it instead of the road.
     if (const std::optional<engine::Vector3> pass = traffic_.PassPoint()) steer = SteerAt(*pass - pose.position(), pose.forward());
     const float speed = machine.vController ? machine.vController->speed() : 0.0f;
@@ -180,12 +175,7 @@ void BusDriver::Drive(MachineController& machine) {
     wanted = std::min(wanted, traffic_.SpeedCap());
     if (traffic_.WantsRoom()) {
         traffic_.RoomTaken();
-        phase_ = Phase::BackingUp;
-        phaseTime_ = 0.0f;
-        backUpStep_ = BackUpStep::Braking;
-        makingRoom_ = true;
-        out_ << "drive: a car waits for the bus in its way: backing up to steer round it\n";
-        SetPedals(0.0f, 1.0f, 0.0f);
+        StartBackUp(true, "drive: a car waits for the bus in its way: backing up to steer round it\n");
         return;
     }
     if (wanted < 0.5f) {
@@ -198,6 +188,15 @@ void BusDriver::Drive(MachineController& machine) {
     } else {
         SetPedals(0.15f, 0.0f, steer);
     }
+}
+
+void BusDriver::StartBackUp(bool makingRoom, const char* line) {
+    phase_ = Phase::BackingUp;
+    phaseTime_ = 0.0f;
+    backUpStep_ = BackUpStep::Braking;
+    makingRoom_ = makingRoom;
+    out_ << line;
+    SetPedals(0.0f, 1.0f, 0.0f);
 }
 
 void BusDriver::BackUp(MachineController& machine) {

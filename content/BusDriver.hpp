@@ -80,6 +80,8 @@ private:
     void Wait(MachineController& machine);
     void StartEngine(MachineController& machine);
     void Drive(MachineController& machine);
+    /// Brakes to begin a back-up: the scheduled one, or one making room to steer round a car.
+    void StartBackUp(bool makingRoom, const char* line);
     void BackUp(MachineController& machine);
     /// The last steps of the back-up: stopped, forward gear, on with the drive.
     void FinishBackUp(MachineController& machine, bool standing);

@@ -302,7 +302,6 @@ void TrafficDriveSteps::CountBarrierCrossings() {
 
 void TrafficDriveSteps::UpdateSpeedCap() {
     speedCap_ = 1000.0f;
-    steerBias_ = 0.0f;
     heldByWaiter_ = false;
     freeBehind_ = kClearRoad;
     engine::GameObject* bus = PlayerBus();

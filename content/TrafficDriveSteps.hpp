@@ -41,8 +41,6 @@ public:
     void Step(float dt);
     /// The highest speed the bus may drive at (m/s); 0 means stop.
     float SpeedCap() const { return speedCap_; }
-    /// Steering added to the driver's (-1 .. 1) to pass a car standing in the bus's way.
-    float SteerBias() const { return steerBias_; }
     /// While the bus steers round a car that stands across its road waiting for it: the point to steer at
     /// instead of the road.
     std::optional<engine::Vector3> PassPoint() const { return passPoint_; }
@@ -78,7 +76,6 @@ private:
     float time_ = 0.0f;
     float nextStatus_ = 0.0f;
     float speedCap_ = 1000.0f;
-    float steerBias_ = 0.0f;
     float freeBehind_ = 0.0f;
     /// Whether this frame's stop is for a car that waits for the bus, and for how long the bus has stood so.
     bool heldByWaiter_ = false;
