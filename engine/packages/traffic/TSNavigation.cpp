@@ -254,15 +254,56 @@ void TSNavigation::ReleaseEntry(const TSReservedPoint& entry) {
     for (const TSPointRef& extra : entry.extras) TSReservation::Release(*m, extra, ID());
 }
 
+float TSNavigation::BodyGap(Vector3 offset, Vector3 forward, Vector3 right) const {
+    const float across = std::max(0.0f, std::abs(Vector3::Dot(offset, right)) - carWidth * 0.5f);
+    const float along = std::max(0.0f, std::abs(Vector3::Dot(offset, forward)) - carDepth * 0.5f);
+    return std::sqrt(across * across + along * along);
+}
+
+void TSNavigation::HoldBeside(Vector3 centre, Vector3 forward) {
+    TSMainManager* m = manager.get();
+    std::vector<TSPointRef> now;
+    const TSLane* lane = m != nullptr && !onConnector() ? m->Lane(currentLane) : nullptr;
+    const TSPoints* here = lane != nullptr ? m->Point({currentLane, -1, currentPoint}) : nullptr;
+    if (here != nullptr) {
+        const Vector3 right = Vector3::Cross(Vector3::up(), forward).normalized();
+        TSTrafficAI* ai = gameObject().GetComponent<TSTrafficAI>();
+        const std::pair<int, int> sides[] = {{lane->laneLinkLeft, here->leftParalelLaneIndex},
+                                             {lane->laneLinkRight, here->rightParalelLaneIndex}};
+        for (const auto& [side, beside] : sides) {
+            const TSLane* other = m->Lane(side);
+            if (other == nullptr || beside < 0) continue;
+            const int last = static_cast<int>(other->points.size()) - 1;
+            for (int i = std::max(0, beside - kBesideReach); i <= std::min(last, beside + kBesideReach); ++i) {
+                const TSPointRef ref{side, -1, i};
+                if (BodyGap(other->points[static_cast<std::size_t>(i)].point - centre, forward, right) > kSideRoom) continue;
+                if (TSReservation::Succeeded(TSReservation::Take(*m, ref, ID(), ai))) now.push_back(ref);
+            }
+        }
+    }
+    for (const TSPointRef& ref : besideHeld_) {
+        if (std::find(now.begin(), now.end(), ref) != now.end() || IndexOf(ref) >= 0 ||
+            std::find(laneChangePoints.begin(), laneChangePoints.end(), ref) != laneChangePoints.end()) {
+            continue;
+        }
+        if (m != nullptr) TSReservation::Release(*m, ref, ID());
+    }
+    besideHeld_ = std::move(now);
+}
+
 void TSNavigation::FreeBehind(Vector3 centre, Vector3 forward) {
     const int current = IndexOf({currentLane, currentConnector, currentPoint});
     const float behind = carDepth * 0.5f + releaseMargin;
     const float away = carDepth * 0.5f + carWidth * 0.5f + releaseMargin + 1.0f;
+    const Vector3 right = Vector3::Cross(Vector3::up(), forward).normalized();
     for (std::size_t i = 0; i < reservedPoints.size();) {
         const TSReservedPoint& e = reservedPoints[i];
         const bool passed = !e.onPath || (current >= 0 && static_cast<int>(i) < current);
         const Vector3 p = PositionOf(e.ref);
-        if (passed && (Vector3::Dot(p - centre, forward) < -behind || Vector3::Distance(p, centre) > away)) {
+        // A point of the lane left in a lane change is freed only once the body is clear of it by the room a
+        // car there needs: half way across, the body still juts over that lane behind.
+        const bool clearOfBody = e.onPath || BodyGap(p - centre, forward, right) > kSideRoom;
+        if (passed && clearOfBody && (Vector3::Dot(p - centre, forward) < -behind || Vector3::Distance(p, centre) > away)) {
             ReleaseEntry(e);
             reservedPoints.erase(reservedPoints.begin() + static_cast<std::ptrdiff_t>(i));
             if (current >= 0 && static_cast<int>(i) < current) {
@@ -279,6 +320,7 @@ void TSNavigation::Step(Vector3 centre, Vector3 forward, float speed) {
     if (overtaking && Vector3::Distance(centre, overtakeStart_) > overtakeLength) overtaking = false;
     Advance(centre, forward);
     FreeBehind(centre, forward);
+    HoldBeside(centre, forward);
     TakeAhead(centre, speed);
 }
 
@@ -393,7 +435,9 @@ bool TSNavigation::ChangeLane(bool left, bool overtake) {
 void TSNavigation::ReleaseLaneChangePoints() {
     if (TSMainManager* m = manager.get()) {
         for (const TSPointRef& ref : laneChangePoints) TSReservation::Release(*m, ref, ID());
+        for (const TSPointRef& ref : besideHeld_) TSReservation::Release(*m, ref, ID());
     }
+    besideHeld_.clear();
     laneChangePoints.clear();
 }
 

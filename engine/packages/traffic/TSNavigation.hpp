@@ -114,6 +114,15 @@ private:
     void Advance(Vector3 centre, Vector3 forward);
     void TakeAhead(Vector3 centre, float speed);
     void FreeBehind(Vector3 centre, Vector3 forward);
+    /// Holds the points of the lanes beside that the body juts over (a car moved aside or half way through
+    /// a lane change), so that a car on them stops short of it; frees them once the body is clear.
+    void HoldBeside(Vector3 centre, Vector3 forward);
+    /// How far a point (`offset` from the centre) lies outside the body (m).
+    float BodyGap(Vector3 offset, Vector3 forward, Vector3 right) const;
+    /// Room kept between the body and a point of a lane beside it: less, and a car there would touch it (m).
+    static constexpr float kSideRoom = 1.6f;
+    /// Points looked at on each lane beside, either way from the one level with the car.
+    static constexpr int kBesideReach = 3;
     void EnterPoint(const TSPointRef& ref);
     int IndexOf(const TSPointRef& ref) const;
     bool Holds(const TSPointRef& ref) const;
@@ -128,6 +137,8 @@ private:
     /// Exits chosen for the lane ends ahead, the first one for the current lane (or the next lane while on
     /// a connector).
     std::deque<Exit> exits_;
+    /// Points of the lanes beside held for the body.
+    std::vector<TSPointRef> besideHeld_;
     std::optional<TSPointRef> frontier_;
     std::size_t frontierExit_ = 0;
     int changeTargetPoint_ = -1;

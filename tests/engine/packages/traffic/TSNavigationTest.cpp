@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/packages/traffic/TSReservation.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "tests/engine/packages/traffic/TrafficFixture.hpp"
 
 namespace busgame::test {
@@ -190,6 +191,26 @@ TEST_F(LaneChangeTest, ALaneChangeWithoutRoomOnTheTargetLaneIsRefusedAndFreesWha
               static_cast<int>(Nav(car)->reservedPoints.size()));
     for (const auto& p : m->Lanes()[static_cast<std::size_t>(left)].points) EXPECT_NE(p.reservationID, Nav(car)->ID());
     EXPECT_FALSE(Nav(car)->ChangeLane(false, false)) << "no lane on the right";
+}
+
+TEST_F(LaneChangeTest, ACarJuttingOverTheLaneBesideHoldsItsPointsThereUntilItIsClear) {
+    // The parked car stands 1.8 m over toward the left lane (moved aside, or half way across): its body
+    // reaches to within 0.8 m of that lane's middle.
+    auto* body = blocker->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 parked{-1.8f, 0.0f, Z(blocker)};
+    body->SetPosition(parked);
+    blocker->transform().SetPosition(parked);
+    engine::GameObject* car = PlaceCar(*m, left, 2);
+    car->GetComponent<engine::TSTrafficAI>()->allowLaneChanges = false;  // it waits behind, as it must
+    Run(20.0f);
+    const float depth = Nav(car)->carDepth;
+    EXPECT_LT(Z(car) + depth * 0.5f, Z(blocker) - Nav(blocker)->carDepth * 0.5f) << "the car behind drove into it";
+    EXPECT_NEAR(car->GetComponent<engine::TSSimpleCar>()->speed, 0.0f, 1e-3f);
+    // Back in the middle of its own lane, it gives the left lane back.
+    const engine::Vector3 inLane{0.0f, 0.0f, Z(blocker)};
+    body->SetPosition(inLane);
+    blocker->transform().SetPosition(inLane);
+    EXPECT_TRUE(RunUntil(20.0f, [&] { return Z(car) > Z(blocker) + 10.0f; }));
 }
 
 /// An AI that refuses every lane change and counts the requests.
