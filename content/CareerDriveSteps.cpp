@@ -27,10 +27,9 @@ namespace {
 constexpr float kSlowDistance = 35.0f;
 constexpr float kSlowSpeed = 4.0f;
 /// Under a barrier raised for a traffic car: the bus creeps at this speed (m/s) until its rear end is
-/// this far before the barrier, inside the gate's trigger (half a metre to either side of it).
+/// this far before the barrier, inside the gate's trigger.
 constexpr float kCrawlSpeed = 1.5f;
 constexpr float kRearInGate = 0.3f;
-constexpr float kGateHalfDepth = 0.5f;
 
 /// Metres along the bus's facing from the bus to `at` (negative when it lies behind).
 float Ahead(const engine::Transform& bus, engine::Vector3 at) {
@@ -101,10 +100,14 @@ bool CareerDriveSteps::WorkGate(TollGate& gate, float distance, float busHalfLen
     // How far the gate lies ahead of the bus's rear end and of its front.
     const float rearToGate = distance + busHalfLength;
     const float noseToGate = distance - busHalfLength;
-    const bool inGate = rearToGate >= -kGateHalfDepth && noseToGate <= kGateHalfDepth;
+    // The gate's trigger reaches this far to either side of the barrier.
+    const auto* trigger = gate.GetComponent<engine::BoxCollider>();
+    const float halfDepth = trigger != nullptr ? trigger->size().z * 0.5f : 0.0f;
+    const bool inGate = rearToGate >= -halfDepth && noseToGate <= halfDepth;
     const bool raisedForCar = gate.isGateOpening && gate.isPayingGate && !gate.playerPaid && !gate.playerDetected;
     if (done || distance > kSlowDistance) return false;
-    if (beside || raisedForCar ? rearToGate < -kGateHalfDepth : distance < -2.0f) return false;
+    const bool behindTheBus = (beside || raisedForCar) ? rearToGate < -halfDepth : distance < -2.0f;
+    if (behindTheBus) return false;
     if (raisedForCar) {
         // Raised for a traffic car before the gate saw the bus: the bus creeps on under the arm until its
         // rear end is just inside the gate's trigger and stands there, beside the booth, until the car has

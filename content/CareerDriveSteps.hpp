@@ -14,8 +14,8 @@ class TollGate;
 
 /// Works the gates and gas stations of the active track as a player would, beside the built-in
 /// driver: it slows the bus before a closed gate or a station it has not used, holds it at the
-/// barrier (beside the booth when the arm is up for a traffic car), taps the pay notification and pays in the popup (with `watchOneAd` it watches the
-/// advertisement for the first gate instead), and at a station drags the fuel dialog's slider to a
+/// barrier (beside the booth when the arm is up for a traffic car), taps the pay notification and
+/// pays in the popup (with `watchOneAd` it watches the advertisement for the first gate instead), and at a station drags the fuel dialog's slider to a
 /// full tank and pays. Each payment is printed with the cash after it. Its passenger steps work the
 /// stations, the people by the road, the income popups and the career table. Call Step once after
 /// every engine frame, before the driver's.

@@ -58,6 +58,8 @@ Footprint Of(const engine::BoxCollider& box) {
     return {centre, ahead, side, box.size().z * 0.5f, box.size().x * 0.5f};
 }
 
+TrafficPassing::Body AsBody(const Footprint& f) { return {f.centre, f.ahead, f.halfLength, f.halfWidth}; }
+
 float Dot(engine::Vector3 a, engine::Vector3 b) { return a.x * b.x + a.z * b.z; }
 
 /// Separating axes of two rectangles on the ground.
@@ -334,16 +336,14 @@ void TrafficDriveSteps::UpdateSpeedCap() {
             heldByWaiter_ = heldByWaiter_ || (waitsForBus && free < kStopShort + 0.8f);
             freeBehind_ = std::min(freeBehind_, FreeRoad(Of(*busBox), curvature, -1.0f, Of(*body), kClearRoad));
             // And a car on the road it is about to take, round the bend ahead: slow in time to stop short
-            // of it. One that stands for the bus is left to the arc above and to the steering round below:
-            // waiting for it would wait for ever.
+            // of it. One that stands for the bus is steered round instead: waiting for it would wait for
+            // ever.
             if (way > 0.0f && traffic != nullptr) {
                 const float along = FreeAlong(Of(*busBox), roadAhead_, ahead, kRoadAhead);
                 if (along < kRoadAhead && !waitsForBus) {
                     speedCap_ = std::min(speedCap_, std::max(0.0f, (along - kStopShort) * 0.6f));
                 } else if (along < kRoadAhead && !passing_.active()) {
-                    const Footprint c = Of(*body), b = Of(*busBox);
-                    if (passing_.Begin(*car, {c.centre, c.ahead, c.halfLength, c.halfWidth},
-                                       {b.centre, b.ahead, b.halfLength, b.halfWidth}, roadAhead_, along)) {
+                    if (passing_.Begin(*car, AsBody(Of(*body)), AsBody(Of(*busBox)), roadAhead_, along)) {
                         out_ << fmt::format("traffic: steering round {}, which waits for the bus\n", car->name());
                     }
                 }
@@ -351,8 +351,8 @@ void TrafficDriveSteps::UpdateSpeedCap() {
         }
         if (car == passing_.car() && !standing) passing_.End();  // it has gone: back to the road
         const engine::Vector3 local = t.InverseTransformPoint(car->transform().position());
-        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. A car standing for
-        // the bus (for road the bus holds, or for the bus to pass) is steered round at a crawl instead.
+        // A car in the bus's way ahead: slow to a stop behind it, as a driver would. Near a car standing
+        // for the bus (for road the bus holds, or for the bus to pass) it goes on at a crawl.
         if (local.z <= 0.0f || local.z >= 24.0f || std::abs(local.x) >= 3.2f) continue;
         if (waitsForBus) {
             speedCap_ = std::min(speedCap_, kPassingSpeed);

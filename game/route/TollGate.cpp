@@ -348,7 +348,6 @@ void TollGate::ReleaseBarrierPoints() {
     for (const engine::TSPointRef& ref : barrierPoints_) engine::TSReservation::Release(*network, ref, GetInstanceID());
 }
 
-
 void TollGate::ResetGate() {
     CloseGate();
     ClearPlayerFlags();
