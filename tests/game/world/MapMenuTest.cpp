@@ -162,7 +162,7 @@ TEST_F(MapMenuTest, EachSegmentSpansTwoPointsOfThePolyline) {
 TEST_F(MapMenuTest, PickingTheCurrentSourceAgainRaisesNoChange) {
     Build();
     int changes = 0;
-    map->OnSourceCityChanged.Add([&changes](CityOnMap*) { ++changes; });
+    const auto counting = map->OnSourceCityChanged.Add([&changes](CityOnMap*) { ++changes; });
     map->SetSourceCity("B");
     map->SetSourceCity("B");
     EXPECT_EQ(changes, 1);
@@ -170,6 +170,9 @@ TEST_F(MapMenuTest, PickingTheCurrentSourceAgainRaisesNoChange) {
     map->SetSourceCity("C");
     EXPECT_EQ(Marker("B")->image->color(), CityOnMap::kNormalImage);
     EXPECT_EQ(changes, 2);
+    // The page clears the map when it goes, as it does at the player's exit: that raise would
+    // reach a counter that no longer exists.
+    map->OnSourceCityChanged.Remove(counting);
 }
 
 TEST_F(MapMenuTest, DamagedAndHostileCityRecordsGiveARouteWithoutCrashOrHang) {

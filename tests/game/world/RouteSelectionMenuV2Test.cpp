@@ -65,7 +65,7 @@ TEST_F(RouteSelectionMenuV2Test, ResetClearsTheChoiceAndTheLineButKeepsTheLegs) 
     Tap("C");
     ASSERT_GT(Segments(), 0);
     int resets = 0;
-    page->OnResetSelection.Add([&resets] { ++resets; });
+    const auto counting = page->OnResetSelection.Add([&resets] { ++resets; });
     page->resetButton->Click();
     Step();
     EXPECT_EQ(Tab(), kSource);
@@ -76,6 +76,9 @@ TEST_F(RouteSelectionMenuV2Test, ResetClearsTheChoiceAndTheLineButKeepsTheLegs) 
     EXPECT_EQ(map->routeScrollView->listComponents.size(), 2u);
     EXPECT_FALSE(page->tabButton[kReady]->interactable);
     EXPECT_EQ(resets, 1);
+    // The page resets again when it goes, as it does at the player's exit: that raise would
+    // reach a counter that no longer exists.
+    page->OnResetSelection.Remove(counting);
 }
 
 TEST_F(RouteSelectionMenuV2Test, ReadyTabShowsTheIncomeOfTheCareerRoute) {
