@@ -53,8 +53,10 @@ void AdManager::FinalInterstitialAdsShow() {
     if (auto* interstitials = Interstitials()) interstitials->ShowReadyInterstitial();
 }
 
-void AdManager::ShowRewardAd(std::function<void()> call) {
+void AdManager::ShowRewardAd(std::function<void()> call, std::function<void()> noReward) {
+    auto replaced = std::move(pendingNoReward_);
     onsucsess = std::move(call);
+    pendingNoReward_ = std::move(noReward);
     const int offer = ++rewardOffers_;
     SetLoadingAds(true);
     Invoke(
@@ -63,30 +65,39 @@ void AdManager::ShowRewardAd(std::function<void()> call) {
             if (offer == rewardOffers_) FinalShowRewardAd();
         },
         kLoadingSeconds);
+    if (replaced) replaced();
 }
 
 void AdManager::FinalShowRewardAd() {
     SetLoadingAds(false);
     auto reward = std::move(onsucsess);
+    auto noReward = std::move(pendingNoReward_);
     onsucsess = nullptr;
+    pendingNoReward_ = nullptr;
     auto* interstitials = Interstitials();
     if (interstitials != nullptr && interstitials->ShowReadyInterstitial()) {
         shownReward_ = std::move(reward);
-    } else {
-        engine::Log::Warning("AdManager: the advertisement offer ends without a reward");
+        shownNoReward_ = std::move(noReward);
+        return;
     }
+    engine::Log::Warning("AdManager: the advertisement offer ends without a reward");
+    if (noReward) noReward();
 }
 
 void AdManager::HandleShowResult() {
     // Cleared before it runs, so that a reward which offers another advertisement keeps its new offer.
     auto reward = std::move(shownReward_);
     shownReward_ = nullptr;
+    shownNoReward_ = nullptr;
     if (reward) reward();
 }
 
 void AdManager::HandleShowFailed() {
     if (shownReward_) engine::Log::Warning("AdManager: the advertisement could not be shown; no reward");
     shownReward_ = nullptr;
+    auto noReward = std::move(shownNoReward_);
+    shownNoReward_ = nullptr;
+    if (noReward) noReward();
 }
 
 void AdManager::ShowBigBanner() {

@@ -35,7 +35,9 @@ public:
     /// As ShowInterstitial, for a reward: `call` runs when the interstitial this offer shows has
     /// closed, and never when none was ready or its show failed. A later offer made during the
     /// 2 s replaces this one (its reward and its show); any other interstitial pays nothing.
-    void ShowRewardAd(std::function<void()> call);
+    /// `noReward` runs instead when the offer ends without its reward (nothing ready, a failed
+    /// show, or a later offer), so that whoever asked can offer its other ways again.
+    void ShowRewardAd(std::function<void()> call, std::function<void()> noReward = nullptr);
     /// The MREC in the bottom-right corner; 2 s later when the loading overlay is up.
     void ShowBigBanner();
     void HideBigBanner();
@@ -58,4 +60,6 @@ private:
     int rewardOffers_ = 0;
     /// The reward of the interstitial on screen, when a reward offer showed it.
     std::function<void()> shownReward_;
+    /// What runs when the pending offer, or the one on screen, ends without its reward.
+    std::function<void()> pendingNoReward_, shownNoReward_;
 };

@@ -5,16 +5,14 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutElement.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/core/GameController.hpp"
 #include "game/core/MenusHolder.hpp"
-#include "game/route/GameState.hpp"
 
 namespace {
 constexpr float kBigButtonHeight = 50.0f;
 constexpr float kBigButtonLineSpacing = 1.1f;
 }  // namespace
 
-void Popup::Setup(const PopupParam& param) {
+void Popup::Setup(const PopupParam& param, bool pausedBefore) {
     if (!spritesBuilt_) {
         for (const std::string& sprite : spriteBank) {
             spriteByName[sprite] = sprite;
@@ -22,9 +20,7 @@ void Popup::Setup(const PopupParam& param) {
         spritesBuilt_ = true;
     }
     if (param.pauseGameState) {
-        if (GameController* controller = GameController::Instance()) {
-            controller->SetGameState(GameState::ON_PAUSED);
-        }
+        pause_.Take(pausedBefore);
     }
     if (TitleText) {
         TitleText->SetText(param.title);
@@ -152,12 +148,10 @@ void Popup::SetupToggle(const PopupParam& param) {
 void Popup::ButtonClicked(bool isStayOnCurrentState) {
     Finish();
     if (isStayOnCurrentState) {
+        pause_.Drop();
         return;
     }
-    GameController* controller = GameController::Instance();
-    if (controller != nullptr && controller->GetGameState() != nullptr) {
-        controller->SetGameState(controller->GetGameState()->Back());
-    }
+    pause_.Release();
 }
 
 void Popup::Show() {

@@ -16,10 +16,11 @@
 #include "game/core/MenuController.hpp"
 #include "game/core/MenusHolder.hpp"
 #include "game/core/PopupParam.hpp"
+#include "game/route/GamePause.hpp"
 
-/// A menu page filled by Setup from a PopupParam. A button click closes the page, steps the game
-/// state back (unless the button asks to stay) and then runs the button's action. The page keeps
-/// its last content; its buttons are rebuilt at every Setup.
+/// A menu page filled by Setup from a PopupParam. A button click closes the page, gives back the
+/// pause the popup made (unless the button asks to stay) and then runs the button's action. The
+/// page keeps its last content; its buttons are rebuilt at every Setup.
 class Popup : public MenuController {
 public:
     engine::Ref<engine::Text> TitleText;
@@ -36,10 +37,12 @@ public:
     engine::Ref<engine::Text> ExtraToggleText;
 
     /// Fills the page: pauses the game when asked, sets the texts, rebuilds the buttons, binds the
-    /// close cross and the check box.
-    void Setup(const PopupParam& param);
-    /// Finishes the page and, unless `isStayOnCurrentState`, sets the game state to the current
-    /// state's Back().
+    /// close cross and the check box. `pausedBefore`: the game was already paused when the popup
+    /// was asked for (by a menu or dialog beneath it), so that pause is not the popup's to give back.
+    void Setup(const PopupParam& param, bool pausedBefore);
+    void Setup(const PopupParam& param) { Setup(param, GamePause::IsPaused()); }
+    /// Finishes the page and, unless `isStayOnCurrentState`, steps the game back from the pause
+    /// the popup made, once; a popup opened over a pause leaves it in force.
     void ButtonClicked(bool isStayOnCurrentState);
 
     /// Activates the page and takes the holder's navigator button (the device's back key): with the
@@ -74,6 +77,8 @@ private:
     std::function<void()> currentCloseAction;
     bool isShowingCloseButton = false;
     std::vector<engine::Ref<engine::Button>> buttons_;
+    /// The pause this popup made; a refill in place keeps it.
+    GamePause pause_;
     /// The navigator binding found when the page was shown, and the serial of the page's own one
     /// (0 while the page does not hold the button).
     MenusHolder::NavigatorBinding navigatorBeneath_;

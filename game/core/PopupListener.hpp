@@ -26,5 +26,6 @@ public:
 
 private:
     void OnShowPopup(const UIEvent::ShowPopup& message);
-    engine::Routine OpenNextFrame(std::shared_ptr<PopupParam> param);
+    /// `pausedBefore`: the game was paused when the popup was asked for.
+    engine::Routine OpenNextFrame(std::shared_ptr<PopupParam> param, bool pausedBefore);
 };

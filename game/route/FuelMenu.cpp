@@ -14,7 +14,6 @@
 #include "game/core/PopupParam.hpp"
 #include "game/core/UIEvent.hpp"
 #include "game/route/GameMode.hpp"
-#include "game/route/GameState.hpp"
 
 namespace {
 bool PaysForFuel() {
@@ -55,14 +54,11 @@ void FuelMenu::Wire() {
 
 void FuelMenu::OnEnable() {
     Wire();
-    if (GameController* gc = GameController::Instance()) gc->SetGameState(GameState::ON_PAUSED);
+    pause_.Take();
     Initialize();
 }
 
-void FuelMenu::OnDisable() {
-    GameController* gc = GameController::Instance();
-    if (gc != nullptr && gc->GetGameState() != nullptr) gc->SetGameState(gc->GetGameState()->Back());
-}
+void FuelMenu::OnDisable() { pause_.Release(); }
 
 void FuelMenu::SetCapacity(float litres) {
     _capacity = litres;
@@ -135,14 +131,25 @@ void FuelMenu::OnPay(bool useMoney) {
 }
 
 void FuelMenu::WatchRewardedAd() {
-    if (GameController* gc = GameController::Instance(); gc != nullptr && gc->GetGameState() != nullptr) {
-        gc->SetGameState(gc->GetGameState()->Back());
-    }
     if (AdManager::instance == nullptr) return;
+    // The offer's wait runs on the game's clock, so the game goes on while it lasts; the dialog goes
+    // with it, so it is never up over a running game and is not paid twice.
+    gameObject().SetActive(false);
     engine::Ref<FuelMenu> self(this);
-    AdManager::instance->ShowRewardAd([self] {
-        if (self) self->OnVideoRewarded();
-    });
+    AdManager::instance->ShowRewardAd(
+        [self] {
+            if (self) self->OnVideoRewarded();
+        },
+        [self] {
+            if (self) self->OfferAgain();
+        });
+}
+
+void FuelMenu::OfferAgain() {
+    // Only while a station still serves the dialog: one that went with its track took its hooks.
+    if (!OnCloseMenu || !StartRefill) return;
+    gameObject().SetActive(true);
+    if (AdManager::instance != nullptr) AdManager::instance->ShowBigBanner();
 }
 
 void FuelMenu::OnVideoRewarded() { OnPay(false); }

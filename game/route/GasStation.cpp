@@ -96,8 +96,12 @@ void GasStation::Preparation() {
 }
 
 void GasStation::OnDestroy() {
+    if (!fuelMenu) return;
     // A dialog left open by a station that goes with its track could never be closed by its buttons.
-    if (fuelMenu && fuelMenu->gameObject().activeSelf() && !refilling_) OnMenuClosed();
+    if (fuelMenu->gameObject().activeSelf() && !refilling_) OnMenuClosed();
+    // Nor may it be offered again for this station (an advertisement offer still running).
+    fuelMenu->OnCloseMenu = nullptr;
+    fuelMenu->StartRefill = nullptr;
 }
 
 void GasStation::OnMenuClosed() {

@@ -486,9 +486,16 @@ void TollGate::WatchRewardedAd() {
     playerPaying = true;
     if (AdManager::instance == nullptr) return;
     engine::Ref<TollGate> self(this);
-    AdManager::instance->ShowRewardAd([self] {
-        if (self) self->OnVideoRewarded();
-    });
+    AdManager::instance->ShowRewardAd(
+        [self] {
+            if (self) self->OnVideoRewarded();
+        },
+        [self] {
+            // No advertisement to watch: the bus may pay again, with money or another advertisement.
+            if (!self || self->playerPaid) return;
+            self->playerPaying = false;
+            if (self->playerDetected) self->ShowPayNotification();
+        });
 }
 
 void TollGate::OnVideoRewarded() {

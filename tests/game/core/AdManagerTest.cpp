@@ -19,12 +19,15 @@ class AdManagerTest : public busgame::test::AdFixture {};
 
 TEST_F(AdManagerTest, WithNothingReadyTheOverlayShowsForTwoSecondsAndTheOfferEndsUnpaid) {
     int rewards = 0;
-    ads->ShowRewardAd([&] { ++rewards; });
+    int unpaid = 0;
+    ads->ShowRewardAd([&] { ++rewards; }, [&] { ++unpaid; });
     EXPECT_TRUE(loading->activeSelf());
     StepSeconds(1.9f);
     EXPECT_TRUE(loading->activeSelf());
+    EXPECT_EQ(unpaid, 0);
     StepSeconds(0.2f);
     EXPECT_FALSE(loading->activeSelf());
+    EXPECT_EQ(unpaid, 1) << "the one who asked hears that the offer ended without its reward";
     EXPECT_TRUE(log.Contains("no interstitial is ready"));
     EXPECT_EQ(InterstitialNetwork::shows(), 0);
     EXPECT_FALSE(static_cast<bool>(ads->onsucsess));
@@ -35,14 +38,17 @@ TEST_F(AdManagerTest, WithNothingReadyTheOverlayShowsForTwoSecondsAndTheOfferEnd
     ShowAndClose();
     EXPECT_EQ(InterstitialNetwork::shows(), 1);
     EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(unpaid, 1);
 }
 
 TEST_F(AdManagerTest, ARewardIsPaidOnlyWhenItsOwnInterstitialCloses) {
     InitNetworks();
     std::vector<std::string> paid;
-    ads->ShowRewardAd([&] { paid.push_back("fuel"); });
+    std::vector<std::string> unpaid;
+    ads->ShowRewardAd([&] { paid.push_back("fuel"); }, [&] { unpaid.push_back("fuel"); });
     StepSeconds(1.0f);
-    ads->ShowRewardAd([&] { paid.push_back("side job"); });  // replaces the first offer
+    ads->ShowRewardAd([&] { paid.push_back("side job"); }, [&] { unpaid.push_back("side job"); });  // replaces the first offer
+    EXPECT_EQ(unpaid, std::vector<std::string>{"fuel"}) << "the replaced offer ends at once";
     StepSeconds(1.1f);
     EXPECT_TRUE(loading->activeSelf()) << "the overlay stays up for the later offer";
     EXPECT_EQ(InterstitialNetwork::shows(), 0);
@@ -52,6 +58,7 @@ TEST_F(AdManagerTest, ARewardIsPaidOnlyWhenItsOwnInterstitialCloses) {
     EXPECT_TRUE(paid.empty()) << "nothing is paid before the interstitial closes";
     Step(12);
     EXPECT_EQ(paid, std::vector<std::string>{"side job"});
+    EXPECT_EQ(unpaid, std::vector<std::string>{"fuel"});
 
     ShowAndClose();  // a timed interstitial
     StepSeconds(0.1f);
@@ -100,14 +107,18 @@ TEST_F(AdManagerTest, AfterAFailedLoadTheNextOfferLoadsAgain) {
 TEST_F(AdManagerTest, AFailedShowPaysNoLaterInterstitial) {
     InitNetworks();
     int rewards = 0;
-    ads->ShowRewardAd([&] { ++rewards; });
+    int unpaid = 0;
+    ads->ShowRewardAd([&] { ++rewards; }, [&] { ++unpaid; });
     StepSeconds(2.0f);
     ASSERT_EQ(InterstitialNetwork::shows(), 1);
+    EXPECT_EQ(unpaid, 0);
     InterstitialNetwork::onInterstitialAdShowFailedEvent()("Show failed");
     Step(3);
+    EXPECT_EQ(unpaid, 1);
     StepSeconds(0.5f);
     ShowAndClose();
     EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(unpaid, 1);
 }
 
 TEST_F(AdManagerTest, AfterAnInterstitialClosesAppOpenWaitsFourSeconds) {
