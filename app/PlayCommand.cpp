@@ -22,6 +22,7 @@
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
+#include "game/route/GameMode.hpp"
 #include "game/route/RouteSceneController.hpp"
 
 namespace {
@@ -40,6 +41,11 @@ constexpr const char* kCareerButton = "Career";
 constexpr const char* kReadyButton = "Ready";
 // The continue popup's button ("popup_contCareer").
 constexpr const char* kContinueButton = "Continue";
+// Language keys of the offer to reset a career driven with another bus, its confirmation and their buttons.
+constexpr const char* kResetCareerMessage = "popup_mod_vehicle_reset_career";
+constexpr const char* kResetConfirmMessage = "popup_resethistory";
+constexpr const char* kOkButton = "popup_ok";
+constexpr const char* kYesButton = "popup_yes";
 // Seconds of driving before the driver presses P and the pause menu opens.
 constexpr float kPauseMenuAt = 0.5f;
 constexpr float kPauseMenuFor = 1.5f;
@@ -57,7 +63,7 @@ PlayCommand::PlayCommand(Options options, std::ostream& out)
 
 bool PlayCommand::Press(std::string_view label) {
     out_ << "busgame: tap [" << label << "]\n";
-    if (!InterfaceProbe::Press(label)) {
+    if (label.empty() || !InterfaceProbe::Press(label)) {
         out_ << "busgame: no button [" << label << "] to tap\n";
         return false;
     }
@@ -94,6 +100,7 @@ int PlayCommand::Run() {
     InterfacePrinter printer(out_);
     DriveInterfaceSteps steps(session_.keys(), out_);
     steps.crane = options_.crane;
+    steps.popups().adsReady = options_.session.adsReady;
     steps_ = &steps;
     session_.afterStep = [&printer, &steps] {
         printer.Print();
@@ -138,7 +145,7 @@ bool PlayCommand::StartCareer() {
     for (int frame = 0; frame < kOfferFrames && !InterfaceProbe::IsOpen("popup"); ++frame) {
         session_.Step();
     }
-    if (InterfaceProbe::IsOpen("popup") ? !Press(kContinueButton) : !PickRoute()) {
+    if (InterfaceProbe::IsOpen("popup") ? !AnswerCareerOffer() : !PickRoute()) {
         return false;
     }
     GameController* controller = GameController::Instance();
@@ -170,6 +177,25 @@ bool PlayCommand::StartCareer() {
     return true;
 }
 
+bool PlayCommand::AnswerCareerOffer() {
+    if (!InterfaceProbe::PopupShows(kResetCareerMessage)) {
+        return Press(kContinueButton);
+    }
+    // Driven with another bus: a player who has switched buses gives the old career up.
+    out_ << fmt::format("busgame: the saved career was driven with {}, the selected bus is {}: resetting it\n",
+                        GameMode::CAREER_MODE->LastState().vehicleId,
+                        GameController::Instance()->player->selectedBusID);
+    if (!Press(InterfaceProbe::PopupButton(kOkButton)) ||
+        !session_.StepUntil([] { return InterfaceProbe::PopupShows(kResetConfirmMessage); }, kMaxWaitFrames,
+                            "the confirmation of the reset") ||
+        !Press(InterfaceProbe::PopupButton(kYesButton)) ||
+        !session_.StepUntil([] { return !InterfaceProbe::IsOpen("popup"); }, kMaxWaitFrames, "the reset")) {
+        return false;
+    }
+    out_ << "busgame: the saved career was reset\n";
+    return PickRoute();
+}
+
 bool PlayCommand::PickRoute() {
     out_ << fmt::format("busgame: route from {} to {}\n", route_.from, route_.to);
     for (const std::string& city : {route_.from, route_.to}) {
@@ -187,13 +213,16 @@ bool PlayCommand::PickRoute() {
 bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
     out_ << "busgame: bus spawned, driving the route to its destination\n";
     RouteDrive route(driver, out_);
-    for (int frame = 0; frame < kMaxRouteFrames && !route.Arrived(); ++frame) {
+    for (int frame = 0; frame < kMaxRouteFrames && !route.Arrived() && !RouteEnds(); ++frame) {
         session_.Step();
         route.Step();
         career_->Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
         if (frames_ != nullptr) frames_->Step();
+    }
+    if (RouteEnds()) {
+        return true;
     }
     if (!route.Arrived()) {
         out_ << "busgame: the bus did not reach the destination in time\n";
@@ -208,6 +237,10 @@ bool PlayCommand::DriveRoute(BusDriver& driver, CameraTour& cameras) {
         driver.Step(GameSession::kFrameTime);
     }
     return true;
+}
+
+bool PlayCommand::RouteEnds() const {
+    return (steps_ != nullptr && steps_->popups().RouteLeft()) || (career_ != nullptr && !career_->CannotGoOn().empty());
 }
 
 bool PlayCommand::Drive() {
@@ -230,7 +263,7 @@ bool PlayCommand::Drive() {
     }
     // A timed drive follows the route too, so that the career it leaves saved is the route's.
     RouteDrive timedRoute(driver, out_);
-    for (int frame = 0; frame < frames; ++frame) {
+    for (int frame = 0; frame < frames && !RouteEnds(); ++frame) {
         session_.Step();
         timedRoute.Step();
         career.Step();
@@ -238,14 +271,15 @@ bool PlayCommand::Drive() {
         cameras.Step(GameSession::kFrameTime);
         if (frames_ != nullptr) frames_->Step();
     }
-    driver.BrakeToStop();
-    for (int frame = 0; frame < kMaxWaitFrames && !driver.Finished(); ++frame) {
+    // A route given up from a popup took the bus with it; there is nothing left to park.
+    if (!steps.popups().RouteLeft()) driver.BrakeToStop();
+    for (int frame = 0; frame < kMaxWaitFrames && !driver.Finished() && !steps.popups().RouteLeft(); ++frame) {
         session_.Step();
         driver.Step(GameSession::kFrameTime);
         cameras.Step(GameSession::kFrameTime);
     }
     // A stop under way when the time is up (a pump, a gate, passengers boarding) is seen through first.
-    for (int frame = 0; frame < kMaxTrackWaitFrames && career.Busy(); ++frame) {
+    for (int frame = 0; frame < kMaxTrackWaitFrames && career.Busy() && !RouteEnds(); ++frame) {
         session_.Step();
         career.Step();
     }
@@ -262,13 +296,19 @@ bool PlayCommand::Drive() {
     out_ << fmt::format("busgame: {} passengers boarded, {} got off, {} income popups\n", career.passengers().Boarded(),
                         career.passengers().Dropped(), career.passengers().IncomePopups());
     const bool completed = career.passengers().CareerCompleted();
+    const std::string stuck = career.CannotGoOn();
     career_ = nullptr;
-    if (options_.crane && !steps.CraneDone()) {
+    if (options_.crane && !steps.CraneDone() && !steps.CraneRefused()) {
         out_ << "busgame: the crane service was not completed\n";
         return false;
     }
+    if (!stuck.empty()) {
+        out_ << "busgame: the bus cannot go on (" << stuck << "), leaving the route\n";
+    }
     if (completed) {
         out_ << "busgame: the career is complete\n";
+    } else if (steps.popups().RouteLeft()) {
+        out_ << "busgame: the route was given up from the game-over popup\n";
     } else if (!steps.LeaveRoute()) {
         out_ << "busgame: the pause menu offers no way to leave the route\n";
         return false;

@@ -24,7 +24,8 @@ class DriveInterfaceSteps;
 /// load and spawn the bus, then its driver drives the bus through the input layer through every
 /// track of the route to the destination (or, with --seconds, along the road for that many
 /// seconds of frames at 1/60 s), opening the pause menu once and resuming (and with `crane`
-/// calling the crane service once), then leaves the route through the pause menu's exit button
+/// calling the crane service once), answering every popup the drive opens through its own buttons
+/// (see DriveInterfaceSteps and CareerDriveSteps), then leaves the route through the pause menu's exit button
 /// and waits until the menu scene is back; with `routes` above 1 it does so again from the main menu
 /// of the menu scene visited again, that many times. Every page, popup, overlay, loading-bar step and
 /// notification is printed as it opens or changes. During each drive the camera key goes through every
@@ -78,6 +79,11 @@ private:
     bool Drive();
     /// Drives the route through its tracks to the destination.
     bool DriveRoute(BusDriver& driver, CameraTour& cameras);
+    /// The drive ends before its time: a popup gave the route up, or the bus cannot go on.
+    bool RouteEnds() const;
+    /// Answers the route selection's offer of a saved career: continues it, or, when it was driven
+    /// with another bus than the selected one, resets it and picks the route anew.
+    bool AnswerCareerOffer();
 
     Options options_;
     RouteChoice route_;

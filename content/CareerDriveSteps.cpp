@@ -39,9 +39,9 @@ float Ahead(const engine::Transform& bus, engine::Vector3 at) {
 }
 }  // namespace
 
-CareerDriveSteps::CareerDriveSteps(BusDriver& driver, std::ostream& out, bool watchOneAd)
-    : driver_(driver), out_(out), watchOneAd_(watchOneAd), cruise_(driver.cruiseSpeed),
-      passengers_(driver, out, watchOneAd) {
+CareerDriveSteps::CareerDriveSteps(BusDriver& driver, std::ostream& out, bool adsReady)
+    : driver_(driver), out_(out), adsReady_(adsReady), cruise_(driver.cruiseSpeed),
+      passengers_(driver, out, adsReady) {
     EventManager::AddListener<GameplayEvent::TollPaid>(this, &CareerDriveSteps::OnTollPaid);
     EventManager::AddListener<GameplayEvent::PayFuel>(this, &CareerDriveSteps::OnPayFuel);
 }
@@ -130,14 +130,33 @@ bool CareerDriveSteps::WorkGate(TollGate& gate, float distance, float busHalfLen
         if (beside && !inGate) crawl_ = true;
         return beside && inGate;
     }
+    if (AnswerGateRefusal(gate) || !cannotGoOn_.empty()) return true;
     if (!gate.playerPrompted && !gate.playerPaying) {
         TapNotification();
     } else if (gate.playerPrompted) {
-        const bool ad = watchOneAd_ && !adWatched_;
+        const bool refused = refused_[&gate];
+        const bool ad = (adsReady_ && !adWatched_) || refused;
         if (PressPopupLine(ad ? "Watch an Ad" : gate.PriceText()) && ad) {
             adWatched_ = true;
-            out_ << "career: watching the advertisement for the fee\n";
+            out_ << (refused ? "career: watching the advertisement for the fee the cash does not cover\n"
+                             : "career: watching the advertisement for the fee\n");
         }
+    }
+    return true;
+}
+
+bool CareerDriveSteps::AnswerGateRefusal(TollGate& gate) {
+    if (!InterfaceProbe::PopupShows("warning_tollpayment_error_out_money")) return false;
+    out_ << "career: fee refused: " << InterfaceProbe::PopupLine() << '\n';
+    if (!InterfaceProbe::PressPopupButton("popup_yes")) return true;
+    refused_[&gate] = true;
+    const int cash = GameController::Instance()->player->cash;
+    if (adsReady_) {
+        out_ << fmt::format("career: refusal acknowledged with cash {}, paying by advertisement instead\n", cash);
+    } else {
+        cannotGoOn_ = fmt::format("gate {} charges {}, the cash is {} and no advertisement is ready", gate.tollGateId,
+                                  gate.Price(), cash);
+        out_ << "career: refusal acknowledged; the bus cannot go on: " << cannotGoOn_ << '\n';
     }
     return true;
 }
@@ -160,6 +179,7 @@ bool CareerDriveSteps::WorkStation(GasStation& station, float distance) {
         if (!refilling) done = true;
         return true;
     }
+    if (menu != nullptr && refilling && AnswerFuelRefusal(*menu, done, refilling)) return true;
     if (refilling && !station.Refilling() && (menu == nullptr)) {
         done = true;
         const MachineController* machine = station.fuelBus.get();
@@ -167,6 +187,28 @@ bool CareerDriveSteps::WorkStation(GasStation& station, float distance) {
         return false;
     }
     (void)distance;
+    return true;
+}
+
+bool CareerDriveSteps::AnswerFuelRefusal(FuelMenu& menu, bool& done, bool& refilling) {
+    if (!InterfaceProbe::PopupShows("warning_fuelpayment_error_out_money")) return false;
+    out_ << "career: fill refused: " << InterfaceProbe::PopupLine() << '\n';
+    if (!InterfaceProbe::PressPopupButton("popup_yes")) return true;
+    // Back in the dialog: the slider goes down to the whole litres the cash pays for.
+    const int cash = GameController::Instance()->player->cash;
+    const float litres = std::floor(static_cast<float>(std::max(cash, 0)) / FuelMenu::kPricePerLitre);
+    menu.slider->SetValue(std::min(menu.CurrentLevel() + litres, menu.slider->maxValue));
+    if (menu.FuelNeeded() > 0.0f) {
+        out_ << fmt::format("career: cash {} pays for {:.0f} L: slider to {:.0f} L:{} for{}\n", cash,
+                            menu.FuelNeeded(), menu.slider->value(), menu.totalFuelText ? menu.totalFuelText->text() : "",
+                            menu.totalPriceText ? menu.totalPriceText->text() : "");
+        menu.payButton->onClick.Invoke();
+        return true;
+    }
+    out_ << fmt::format("career: cash {} pays for no fuel: leaving the pump without\n", cash);
+    menu.cancelButton->onClick.Invoke();
+    refilling = false;
+    done = true;
     return true;
 }
 
@@ -183,6 +225,7 @@ void CareerDriveSteps::Step() {
         done_.clear();
         refilling_.clear();
         waiting_.clear();
+        refused_.clear();
     }
     const engine::Transform& bus = gc->playerBus->transform();
     const auto* body = gc->playerBus->GetComponent<engine::BoxCollider>();

@@ -46,7 +46,8 @@ std::string ButtonLabel(const engine::Ref<engine::Button>& button) {
 }
 }  // namespace
 
-DriveInterfaceSteps::DriveInterfaceSteps(engine::ScriptedInputSource& keys, std::ostream& out) : keys_(keys), out_(out) {
+DriveInterfaceSteps::DriveInterfaceSteps(engine::ScriptedInputSource& keys, std::ostream& out)
+    : keys_(keys), out_(out), popups_(out) {
     EventManager::AddListener<GameplayEvent::PlayerSpawnedOnPortal>(this, &DriveInterfaceSteps::OnSpawnedOnPortal);
 }
 
@@ -67,12 +68,14 @@ void DriveInterfaceSteps::Step(float dt) {
     }
     WatchPauseMenu();
     WorkCrane(dt);
+    popups_.Step();
 }
 
 void DriveInterfaceSteps::NewRoute() {
     pauseMenuOpen_ = false;
     going_ = 0.0f;
-    craneAsked_ = cranePaid_ = craneDone_ = false;
+    craneAsked_ = cranePaid_ = craneDone_ = craneRefused_ = false;
+    popups_.NewRoute();
 }
 
 void DriveInterfaceSteps::WatchPauseMenu() {
@@ -115,7 +118,7 @@ bool DriveInterfaceSteps::LeaveRoute() {
 
 void DriveInterfaceSteps::WorkCrane(float dt) {
     GameController* gc = GameController::Instance();
-    if (!crane || craneDone_ || gc == nullptr || gc->player == nullptr) {
+    if (!crane || craneDone_ || craneRefused_ || gc == nullptr || gc->player == nullptr) {
         return;
     }
     if (!craneAsked_) {
@@ -131,6 +134,12 @@ void DriveInterfaceSteps::WorkCrane(float dt) {
         return;
     }
     UIController* ui = Interface();
+    if (cranePaid_ && InterfaceProbe::PopupShows("warning_craneservice_error_out_money")) {
+        out_ << "drive: crane refused: " << InterfaceProbe::PopupLine() << '\n';
+        craneRefused_ = InterfaceProbe::PressPopupButton("popup_yes");
+        if (craneRefused_) out_ << fmt::format("drive: refusal acknowledged, driving on with cash {}\n", gc->player->cash);
+        return;
+    }
     if (!cranePaid_) {
         const InterfaceProbe::Section popup = InterfaceProbe::Find("popup");
         const std::string price = UIController::CranePriceText();
@@ -140,9 +149,7 @@ void DriveInterfaceSteps::WorkCrane(float dt) {
         if (pay == popup.lines.end()) {
             return;
         }
-        out_ << "drive: crane offer:";
-        for (const std::string& line : popup.lines) out_ << " " << line;
-        out_ << '\n';
+        out_ << "drive: crane offer: " << InterfaceProbe::PopupLine() << '\n';
         cranePaid_ = InterfaceProbe::Press(pay->substr(1, pay->size() - 2));
         return;
     }

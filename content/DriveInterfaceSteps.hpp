@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "content/DrivePopupSteps.hpp"
 #include "game/core/GameplayEvent.hpp"
 
 namespace engine {
@@ -12,8 +13,10 @@ class ScriptedInputSource;
 
 /// Works the driving interface as a player would, alongside the built-in driver: it prints the pause
 /// menu when it opens, can press its resume button, with `crane` presses F5 once and pays for the
-/// crane in the offer popup, leaves the route through the pause menu's exit button, and prints the
-/// signs of each track the bus is placed in. Call Step once after every engine frame.
+/// crane in the offer popup (a refusal for too little money is acknowledged and the drive goes on),
+/// leaves the route through the pause menu's exit button, prints the signs of each track the bus is
+/// placed in, and answers the popups the game opens by itself (DrivePopupSteps). Call Step once
+/// after every engine frame.
 class DriveInterfaceSteps {
 public:
     DriveInterfaceSteps(engine::ScriptedInputSource& keys, std::ostream& out);
@@ -33,6 +36,10 @@ public:
     bool LeaveRoute();
     /// True once the crane has been paid for and has put the bus back.
     bool CraneDone() const { return craneDone_; }
+    /// True once the crane's payment was refused and the refusal acknowledged.
+    bool CraneRefused() const { return craneRefused_; }
+    /// The popups that open by themselves: the empty tank and the game over.
+    DrivePopupSteps& popups() { return popups_; }
 
     /// Presses the open pause menu's resume button; false when no pause menu is open.
     static bool PressResume();
@@ -56,5 +63,7 @@ private:
     bool craneAsked_ = false;
     bool cranePaid_ = false;
     bool craneDone_ = false;
+    bool craneRefused_ = false;
     int cashBefore_ = 0;
+    DrivePopupSteps popups_;
 };

@@ -10,6 +10,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/UiDump.hpp"
 #include "game/core/AdManager.hpp"
+#include "game/core/GameController.hpp"
 #include "game/core/HeaderMenu.hpp"
 #include "game/core/InfoAreaController.hpp"
 #include "game/core/LoadingListener.hpp"
@@ -135,6 +136,20 @@ void FingerprintOthers(std::string& out) {
     }
 }
 
+/// What the language table says for `key`; the key itself when there is no table or no such text.
+std::string LanguageText(const std::string& key) {
+    const GameController* gc = GameController::Instance();
+    return gc != nullptr ? gc->GetLanguage(key).value_or(key) : key;
+}
+
+/// The texts of the open popup (the first, as Find gives it), without reading the rest of the screen.
+std::vector<std::string> PopupLines() {
+    const Popup* popup = engine::FindObjectOfType<Popup>();
+    return popup != nullptr ? Lines(popup->gameObject()) : std::vector<std::string>{};
+}
+
+bool IsButton(const std::string& line) { return line.size() >= 2 && line.front() == '[' && line.back() == ']'; }
+
 engine::Button* FindIn(const engine::GameObject& root, std::string_view label) {
     engine::Button* button = engine::UiDump::FindButton(root, label);
     return button != nullptr && button->CanBeOperated() ? button : nullptr;
@@ -194,6 +209,40 @@ bool InterfaceProbe::Press(std::string_view label) {
         }
     }
     return false;
+}
+
+bool InterfaceProbe::PopupShows(const std::string& languageKey) {
+    const std::string text = LanguageText(languageKey);
+    const std::vector<std::string> lines = PopupLines();
+    return !text.empty() && std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.find(text) != std::string::npos;
+    });
+}
+
+std::string InterfaceProbe::PopupButton(const std::string& languageKey) {
+    const std::string text = LanguageText(languageKey);
+    for (const std::string& line : PopupLines()) {
+        if (!IsButton(line)) continue;
+        const std::string label = line.substr(1, line.size() - 2);
+        const std::size_t start = label.find_first_not_of(" \t");
+        if (start != std::string::npos && label.compare(start, text.size(), text) == 0) return label;
+    }
+    return {};
+}
+
+bool InterfaceProbe::PressPopupButton(const std::string& languageKey) {
+    const std::string label = PopupButton(languageKey);
+    return !label.empty() && Press(label);
+}
+
+std::string InterfaceProbe::PopupLine() {
+    std::string joined;
+    for (const std::string& line : PopupLines()) {
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    // One line of output: the labels that break their price onto a second line are joined with a space.
+    std::replace(joined.begin(), joined.end(), '\n', ' ');
+    return joined;
 }
 
 std::string InterfaceProbe::ProgressBar(float percent, const std::string& message) {

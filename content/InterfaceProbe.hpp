@@ -34,6 +34,17 @@ public:
     /// the open popups first and then in every loaded scene; false when there is none.
     static bool Press(std::string_view label);
 
+    /// The open popup shows the text that the language table gives `languageKey` (as its title,
+    /// its message or a button's label), as a player reads it on screen.
+    static bool PopupShows(const std::string& languageKey);
+    /// The label of the open popup's button whose text begins with the language text of
+    /// `languageKey` (tabs and spaces before it ignored); empty when it offers none.
+    static std::string PopupButton(const std::string& languageKey);
+    /// Taps that button of the open popup; false when it offers none.
+    static bool PressPopupButton(const std::string& languageKey);
+    /// The open popup's texts on one line ("Title Message [Button] ..."), empty without a popup.
+    static std::string PopupLine();
+
     /// The loading bar as text: ten cells, "#" for each full tenth, then the whole percent and the
     /// message, e.g. "[#####.....] 50% Loading". The percent is clamped to 0..100.
     static std::string ProgressBar(float percent, const std::string& message);
