@@ -48,6 +48,7 @@ TEST_F(PassengerControllerTest, FaresOfAStopPaidIntoTheMoney) {
     };
     for (const FareCase& c : cases) {
         SCOPED_TRACE(c.name);
+        GameMode::CAREER_MODE->LastPassengerData().Reset();  // each case is a new route
         StartRoute(c.stopTrack);
         for (const auto& [from, to] : c.riders) {
             pc->AddPassengers(from, to, 1);
