@@ -14,6 +14,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/storage/SettingsStore.hpp"
+#include "engine/storage/StoredSettings.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
@@ -230,6 +231,34 @@ TEST_F(CareerMoneyTest, ATollPaidBeforeExitRouteOpensTheGateWithoutChargingWhenT
     EXPECT_NE(text.find("career: gate Toll_Wanasari_Batugading open"), std::string::npos) << text;
     EXPECT_EQ(text.find("career: notification:"), std::string::npos) << "no pay notification\n" << text;
     EXPECT_EQ(Cash(), start - 1400 + drive.ledger.Net());
+}
+
+TEST_F(CareerMoneyTest, ACareerSavedWithoutPaymentRecordsStillContinuesAndPaysItsGateOnce) {
+    StartCareer();
+    ASSERT_TRUE(StepUntil([] { return OnTrack(0); }, 1800));
+    {
+        Drive drive(*this);
+        ASSERT_TRUE(DriveUntil(drive, [] { return OnTrack(1); })) << drive.log.str();
+        ASSERT_TRUE(drive.steps.LeaveRoute()) << drive.log.str();
+    }
+    ASSERT_TRUE(BackInTheMainMenu());
+    // The route record as builds before the payment records wrote it: the same keys, less the last.
+    std::string route = engine::StoredSettings::GetString("cRoute");
+    const std::string records = R"(,"paidGates":[])";
+    ASSERT_EQ(route.substr(route.size() - records.size() - 1), records + "}") << route;
+    route.erase(route.size() - records.size() - 1, records.size());
+    ASSERT_EQ(route.find("paidGates"), std::string::npos);
+    engine::StoredSettings::SetString("cRoute", route);
+    const int cash = Cash();
+
+    NextStart();
+    ContinueCareer();
+    EXPECT_EQ(Gc().sceneController->CurrentScene()->Name(), "Toll_Wanasari_Batugading");
+    Drive drive(*this);
+    ASSERT_TRUE(DriveUntil(drive, [] { return OnTrack(2); })) << drive.log.str();
+    EXPECT_EQ(drive.ledger.tollsPaid, 1) << drive.log.str();
+    EXPECT_EQ(drive.ledger.tolls, 1400);
+    EXPECT_EQ(Cash(), cash + drive.ledger.Net());
 }
 
 TEST_F(CareerMoneyTest, AProcessKilledAfterAFareContinuesWithItPaidOnce) {
