@@ -511,6 +511,7 @@ void PassengerController::ReceivePayment() {
     }
     EventManager::TriggerEvent(UIEvent::ShowLoading(false));
     AddCash(paid);
+    tripInfo.ClearTripsTo(here);
     for (auto it = passengerToRemove.rbegin(); it != passengerToRemove.rend(); ++it) {
         if (auto found = std::find(passengerOnBus.begin(), passengerOnBus.end(), *it); found != passengerOnBus.end()) {
             passengerOnBus.erase(found);
