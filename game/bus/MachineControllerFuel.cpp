@@ -146,7 +146,8 @@ void MachineController::ExchangeEmptyFuel() {
     KeepFuelInCareer();
     // No balance test: the money may become negative.
     if (charged && gc->player != nullptr) {
-        gc->player->cash -= kRefillPrice;
+        gc->player->AddCash(-kRefillPrice);
+        gc->gameMode->KeepMoney();
     }
 }
 

@@ -59,6 +59,7 @@ void JsonDatabase::GameplayRoute::Reset() {
     enterGate.reset();
     exitGate.reset();
     visitedStations = {};
+    paidGates = {};
 }
 
 void JsonDatabase::GameplayRoute::VisitStation(const std::string& station) { visitedStations.push_back(station); }

@@ -49,6 +49,10 @@ public:
         std::optional<std::vector<std::string>> exitGate;
         /// Stations whose income has been taken.
         std::vector<std::string> visitedStations;
+        /// Ids of the toll and port gates paid since the bus last arrived on the track `trackIndex`:
+        /// a career continued there opens them without charging again. A record written before
+        /// there were such records reads as none paid.
+        std::vector<std::string> paidGates;
 
         GameplayRoute() { Reset(); }
         void Reset();
@@ -65,6 +69,7 @@ public:
             v("enterGate", enterGate);
             v("exitGate", exitGate);
             v("visitedStations", visitedStations);
+            v("paidGates", paidGates);
         }
     };
 

@@ -1,5 +1,7 @@
 #include "game/core/Player.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "engine/core/Log.hpp"
@@ -21,6 +23,10 @@ Player::Player()
     : selectedBusID(std::string(prefix) + "SelectedBusId"),
       busAccessory(std::make_shared<BusAccessoryData>()),
       settings(std::make_shared<GameSettings>()) {}
+
+void Player::AddCash(long long amount) {
+    cash = static_cast<int>(std::clamp<long long>(static_cast<long long>(cash) + amount, INT_MIN, INT_MAX));
+}
 
 bool Player::LoadFromPlayerPref() {
     try {

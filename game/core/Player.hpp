@@ -11,7 +11,7 @@
 
 /// A component on the persistent game controller's object. It is loaded from the stored
 /// settings once per process by the title flow and saved whenever the shop, garage, cart or
-/// side jobs change it; money earned on a route changes `cash` in memory only.
+/// side jobs change it, and whenever money is earned or spent on a route (GameMode::KeepMoney).
 class Player : public engine::Behaviour {
 public:
     /// The player's money; 0 until loaded.
@@ -26,6 +26,10 @@ public:
     std::shared_ptr<GameSettings> settings;
 
     Player();
+
+    /// Adds amount to the money (a negative amount takes it), summed in 64 bits and held to the
+    /// int range, so no sum wraps round to the other end.
+    void AddCash(long long amount);
 
     /// Loads the settings, then the player: true when a stored player ("cash" and "busId")
     /// was read whole. On the first start of an installation stores "cash" = 1500000 and owns

@@ -162,7 +162,7 @@ void SideJobsDialog::RewardProcess() {
     GameController* controller = GameController::Instance();
     if (controller != nullptr && controller->player != nullptr) {
         Player* player = controller->player;
-        player->cash += RewardFor(HeaderMenu::jobid);
+        player->AddCash(RewardFor(HeaderMenu::jobid));
         player->SaveToPlayerPref();
         EventManager::TriggerEvent(UIEvent::SetPlayerDataUI(player->cash));
     }

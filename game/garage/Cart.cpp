@@ -189,7 +189,7 @@ void Cart::Checkout() {
         return;
     }
     SaveAccessories(player.selectedBusID, purchased, removed);
-    player.cash -= totalCost;
+    player.AddCash(-static_cast<long long>(totalCost));
     engine::Log::Info("ACCESSORIES APPLIED " + std::to_string(totalCost) + "  " + std::to_string(player.cash));
     player.SaveToPlayerPref();
     EventManager::TriggerEvent(UIEvent::SetPlayerDataUI(player.cash));

@@ -84,7 +84,7 @@ void ShopMenu::BuyButton_OnClick() {
     engine::StoredSettings::SetInt("ZORVEK" + record->BusId, 1);
     UpdateBuyButton(*record);
     player.selectedBusID = record->BusId;
-    player.cash -= price;
+    player.AddCash(-static_cast<long long>(price));
     player.SaveToPlayerPref();
     EventManager::TriggerEvent(UIEvent::SetPlayerDataUI(player.cash));
     EventManager::TriggerEvent(UIEvent::ShowLoading(false));

@@ -124,6 +124,29 @@ void GameMode::KeepFuel(float litres) {
     Save(_fuelKey);
 }
 
+void GameMode::KeepMoney() {
+    GameController* controller = GameController::Instance();
+    if (controller != nullptr && controller->player != nullptr) {
+        controller->player->SaveToPlayerPref();
+    }
+}
+
+void GameMode::KeepFaresPaid(PassengerController*) { KeepMoney(); }
+
+void GameMode::KeepGatePaid(const std::string& gateId) {
+    if (!IsGatePaid(gateId)) {
+        _lastRoute.paidGates.push_back(gateId);
+    }
+    SaveRoute();
+}
+
+bool GameMode::IsGatePaid(const std::string& gateId) const {
+    const auto& paid = _lastRoute.paidGates;
+    return std::find(paid.begin(), paid.end(), gateId) != paid.end();
+}
+
+void GameMode::ForgetGatesPaid() { _lastRoute.paidGates.clear(); }
+
 void GameMode::Exit() {
     if (GameController* controller = GameController::Instance()) {
         controller->SetGameState(GameState::NOT_STARTED);
@@ -308,6 +331,16 @@ void CareerMode::Exit() {
 void CareerMode::SetState(RouteSceneController* sceneControl, engine::GameObject* bus, DayNightController* tod,
                           PassengerController* passengerController) {
     GameMode::SetState(sceneControl, bus, tod, passengerController);
+    CapturePassengers(passengerController);
+}
+
+void CareerMode::KeepFaresPaid(PassengerController* passengerController) {
+    CapturePassengers(passengerController);
+    Save(_passengerDataKey);
+    KeepMoney();
+}
+
+void CareerMode::CapturePassengers(PassengerController* passengerController) {
     _lastPassengerData.passengerStates.clear();
     _lastPassengerData.passengerSpawnerStates.clear();
     _lastPassengerData.passengerDroppedPerCity.clear();

@@ -79,6 +79,23 @@ public:
     /// Copies the bus's fuel into the fuel record and writes it at once: litres paid for must
     /// survive a route left before the next save.
     void KeepFuel(float litres);
+    /// Stores the player's money. Called wherever money is earned or spent on a route, in the same
+    /// frame as the saved-career records of that payment, so the frame's one commit holds both: a
+    /// route left, or a process killed, at any frame neither loses a payment nor makes it twice.
+    void KeepMoney();
+    /// A stop's fares have been paid: the passenger record is taken again from the controller (the
+    /// riders paid for are no longer in it, the city's payment record is) and stored with the
+    /// money, so a career continued from the track's arrival does not pay them again. The base
+    /// mode keeps no passengers and stores the money only.
+    virtual void KeepFaresPaid(PassengerController* passengerController);
+    /// The toll or port gate `gateId` of the current track has been paid (with money or an
+    /// advertisement): recorded with the route and stored at once.
+    void KeepGatePaid(const std::string& gateId);
+    /// Whether the gate has been paid since the bus arrived on the current track.
+    bool IsGatePaid(const std::string& gateId) const;
+    /// The bus has arrived on a track anew (not a continued route's first load): nothing has been
+    /// paid on it yet.
+    void ForgetGatesPaid();
     /// Sets the game state to not started and saves the state.
     virtual void Exit();
     /// Copies the running drive into the state record. `tod` and `passengerController` may be null.
@@ -126,6 +143,7 @@ public:
                   PassengerController* passengerController) override;
     void Save(const std::string& key) override;
     void SaveState() override;
+    void KeepFaresPaid(PassengerController* passengerController) override;
     /// When the saved career was driven with another bus than the selected one, offers to reset it
     /// instead; otherwise the base popup.
     void ShowContinueGamePopup() override;
@@ -134,5 +152,9 @@ public:
     void StartGame(bool isContinue, std::function<void()> onStart, std::function<void()> onError) override;
 
 private:
+    /// Rebuilds the passenger record from the passenger controller (destinations kept); without
+    /// one the record is left emptied.
+    void CapturePassengers(PassengerController* passengerController);
+
     std::string _passengerDataKey;
 };

@@ -23,6 +23,7 @@
 #include "game/core/GameplayEvent.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/route/FuelMenu.hpp"
+#include "game/route/GameMode.hpp"
 #include "game/route/GameState.hpp"
 #include "game/route/UIController.hpp"
 
@@ -115,12 +116,18 @@ void GasStation::StartRefillAnimation(float gasPrice, float currentFuel) {
     if (v_rigidbodyPause) v_rigidbodyPause->SetPause(true);
     _gasPrice = gasPrice;
     const float needed = fuelMenu->FuelNeeded();
-    EventManager::TriggerEvent(GameplayEvent::PayFuel(static_cast<int>(needed * gasPrice)));
     // The bought litres go on top of the unrounded level the dialog started from.
-    _fuelFinal = currentFuel < 0.0f ? fuelBus->FuelLevel() + needed : currentFuel;
-    // The slider counts whole litres from the level rounded down: a full tank is never more than fits.
-    _fuelFinal = std::min(_fuelFinal, fuelBus->capacity);
+    const float level = fuelBus->FuelLevel();
+    const float wanted = currentFuel < 0.0f ? level + needed : currentFuel;
+    // The slider counts whole litres from the level rounded down: a full tank is never more than
+    // fits, and the litres that do not fit are not charged.
+    _fuelFinal = std::min(wanted, fuelBus->capacity);
+    litresBought_ = wanted > fuelBus->capacity ? std::clamp(fuelBus->capacity - level, 0.0f, needed) : needed;
+    EventManager::TriggerEvent(GameplayEvent::PayFuel(static_cast<int>(litresBought_ * gasPrice)));
+    // The fuel paid for is kept with the money it cost: a route left or a process ended before the
+    // pump is done still has it.
     GameController* gc = GameController::Instance();
+    if (gc != nullptr && gc->gameMode != nullptr) gc->gameMode->KeepFuel(_fuelFinal);
     UIController* ui = gc != nullptr ? gc->uiController.get() : nullptr;
     if (ui != nullptr && ui->controllerRig) ui->controllerRig->SetActive(false);
     camController = engine::Ref<ZORVEKVehicleCameraController>(ZORVEKVehicleCameraController::Main());
@@ -157,7 +164,7 @@ void GasStation::FlyCameraToPump() {
                               1.0f, kTurnSeconds);
 }
 
-void GasStation::RefillProcess() { StartRoutine(UpdateText(fuelMenu ? fuelMenu->FuelNeeded() : 0.0f)); }
+void GasStation::RefillProcess() { StartRoutine(UpdateText(litresBought_)); }
 
 engine::Routine GasStation::UpdateText(float total) {
     PlayClip(beginClip, false);
@@ -179,11 +186,10 @@ void GasStation::UpdateGasMachine() {
 }
 
 void GasStation::ResetGasMachine() {
-    const float needed = fuelMenu ? fuelMenu->FuelNeeded() : 0.0f;
     if (totalPriceText) totalPriceText->SetText("0");
     if (totalFuelText) totalFuelText->SetText("0");
     if (priceTopText) priceTopText->SetText(Counter("{0,5:0}", _gasPrice));
-    if (priceBottomText) priceBottomText->SetText(Counter("{0,5:0}", _gasPrice * needed));
+    if (priceBottomText) priceBottomText->SetText(Counter("{0,5:0}", _gasPrice * litresBought_));
 }
 
 void GasStation::EndRefillAnimation() {

@@ -75,4 +75,6 @@ private:
     void FlyCameraToPump();
 
     bool refilling_ = false;
+    /// The litres this refill puts in the tank and charges for: those of the slider that fit.
+    float litresBought_ = 0.0f;
 };

@@ -57,14 +57,13 @@ bool ParseDropped(const std::string& record, int& count, int& income) {
            ParseCount(std::string_view(record).substr(bar + 1), income);
 }
 
-/// Adds to the player's money without wrapping past the int range.
+/// Adds a stop's fares to the player's money.
 void AddCash(long long amount) {
     GameController* gc = GameController::Instance();
     if (gc == nullptr || gc->player == nullptr) {
         return;
     }
-    const long long total = static_cast<long long>(gc->player->cash) + std::max(0LL, amount);
-    gc->player->cash = static_cast<int>(std::min<long long>(total, INT_MAX));
+    gc->player->AddCash(std::max(0LL, amount));
 }
 }  // namespace
 
@@ -512,12 +511,16 @@ void PassengerController::ReceivePayment() {
     }
     EventManager::TriggerEvent(UIEvent::ShowLoading(false));
     AddCash(paid);
+    tripInfo.ClearTripsTo(here);
     for (auto it = passengerToRemove.rbegin(); it != passengerToRemove.rend(); ++it) {
         if (auto found = std::find(passengerOnBus.begin(), passengerOnBus.end(), *it); found != passengerOnBus.end()) {
             passengerOnBus.erase(found);
         }
     }
     passengerToRemove.clear();
+    if (GameController* gc = GameController::Instance(); gc != nullptr && gc->gameMode != nullptr) {
+        gc->gameMode->KeepFaresPaid(this);
+    }
     engine::Log::Info("TOTAL EARNED : " + std::to_string(totalFare));
     RouteSceneController* route = Route();
     if (route != nullptr && route->CurrentScene() && route->CurrentScene() == route->DestinationCity()) {

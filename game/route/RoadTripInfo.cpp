@@ -30,6 +30,14 @@ void RoadTripInfo::ClearPassengers() {
     }
 }
 
+void RoadTripInfo::ClearTripsTo(const std::string& city) {
+    for (auto& entry : passengerLookup_) {
+        if (entry.first->destinationCity == city) {
+            entry.second = 0;
+        }
+    }
+}
+
 std::vector<RoadTripInfo::Entry> RoadTripInfo::TripsTo(const std::string& city) const {
     std::vector<Entry> trips;
     for (const auto& entry : passengerLookup_) {

@@ -17,8 +17,8 @@ struct TripDetail {
     std::vector<std::string> routePassed;
 };
 
-/// The trip counts of one route. Built once from the route's city list; counts only grow (except
-/// through ClearPassengers).
+/// The trip counts of one route. Built once from the route's city list; counts grow as passengers
+/// board and go back to 0 when their city is paid (ClearTripsTo) or through ClearPassengers.
 class RoadTripInfo {
 public:
     using Entry = std::pair<std::shared_ptr<TripDetail>, int>;
@@ -33,6 +33,9 @@ public:
     void RecordPassengerData(const std::string& source, const std::string& destination);
     /// Sets every count back to 0.
     void ClearPassengers();
+    /// The trips that end at `city` have been paid for: their counts go back to 0, so a later stop
+    /// there (the bus back on the city's track) pays only for passengers who boarded since.
+    void ClearTripsTo(const std::string& city);
     /// The trips (with their counts) that end at `city`, whatever their count.
     std::vector<Entry> TripsTo(const std::string& city) const;
 

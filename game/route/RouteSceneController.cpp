@@ -282,6 +282,11 @@ void RouteSceneController::StartFadeOut() {
     if (ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main()) {
         camera->smoothFollow.dynamicFollowVelocity = true;
     }
+    // Gates paid count for one stay on a track; only a continued route's first arrival comes back to
+    // a stay already begun.
+    if (!isFirstLoading() && _gc != nullptr && _gc->gameMode != nullptr) {
+        _gc->gameMode->ForgetGatesPaid();
+    }
     SaveCareer(true);
     EventManager::TriggerEvent(GameplayEvent::RouteSceneStartFadeOut{});
 }

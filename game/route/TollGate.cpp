@@ -189,7 +189,7 @@ void TollGate::OnTriggerStay(engine::Collider& other) {
         if (KnowsObject(&object)) return;
         payingObjects.emplace_back(&object);
         if (payingArea && payingArea->Contains(&object)) {
-            if (isPayingGate) {
+            if (isPayingGate && !PaidOnThisTrack()) {
                 ShowPayNotification();
             } else {
                 StopRoutine(busService_);
@@ -504,7 +504,14 @@ void TollGate::OnVideoRewarded() {
 }
 
 void TollGate::OnTollPaid(const GameplayEvent::TollPaid& event) {
-    if (event.TollGateId == tollGateId) StartBusService();
+    if (event.TollGateId != tollGateId) return;
+    if (GameMode* mode = CurrentMode()) mode->KeepGatePaid(tollGateId);
+    StartBusService();
+}
+
+bool TollGate::PaidOnThisTrack() const {
+    const GameMode* mode = CurrentMode();
+    return mode != nullptr && mode->IsGatePaid(tollGateId);
 }
 
 void TollGate::OnOpenTollGate(const GameplayEvent::OpenTollGate& event) {

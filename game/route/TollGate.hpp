@@ -57,7 +57,8 @@ public:
 /// A gate with a barrier arm, a red and a green light and a trigger across the lane at the barrier.
 /// A paying gate offers the bus a pay notification when the bus touches the gate's trigger while
 /// inside the paying area; the payment popup pays with money or an advertisement, and the payment
-/// message for this gate's id opens the arm. A gate that is not paying opens for the bus by itself.
+/// message for this gate's id opens the arm and is recorded with the saved career. A gate that is not
+/// paying, or that the bus has paid since it arrived on the track, opens for the bus by itself.
 /// Traffic cars (body colliders tagged "TrafficCar" carrying an AIBody) are held for `serviceTime`
 /// seconds by their own brakes and let through without paying; a car that came in earlier waits
 /// behind the closed arm as well, so no car drives on before the arm opens.
@@ -134,6 +135,9 @@ private:
     void ShowPayNotification();
     void HidePayNotification();
     void ClearPlayerFlags();
+    /// The bus has paid this gate since it arrived on the track (before a continue too): the gate
+    /// opens for it as a gate that is not paying does.
+    bool PaidOnThisTrack() const;
     bool KnowsObject(const engine::GameObject* object) const;
     void ForgetObject(const engine::GameObject* object);
     /// More than one second of the current car's service is left, or no car is inside.

@@ -221,14 +221,16 @@ void UIController::OnVehicleCameraChanged(const GameplayEvent::VehicleCameraChan
 void UIController::OnPayFuel(const GameplayEvent::PayFuel& event) {
     GameController* gc = GameController::Instance();
     if (gc != nullptr && gc->gameMode != nullptr && gc->player != nullptr && gc->gameMode->IsPayBuyFuel()) {
-        gc->player->cash -= event.TotalPaid;
+        gc->player->AddCash(-static_cast<long long>(event.TotalPaid));
+        gc->gameMode->KeepMoney();
     }
 }
 
 void UIController::OnPayToll(const GameplayEvent::TollPaid& event) {
     GameController* gc = GameController::Instance();
     if (gc != nullptr && gc->gameMode != nullptr && gc->player != nullptr && gc->gameMode->IsPayToll()) {
-        gc->player->cash -= event.TotalPaid;
+        gc->player->AddCash(-static_cast<long long>(event.TotalPaid));
+        gc->gameMode->KeepMoney();
     }
 }
 

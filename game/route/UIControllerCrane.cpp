@@ -92,7 +92,8 @@ void UIController::ServicingVehicle() {
             CraneServiceLoading();
             Player* player = GameController::Instance()->player;
             if (player != nullptr && player->cash >= kCranePrice) {
-                player->cash -= kCranePrice;
+                player->AddCash(-kCranePrice);
+                GameController::Instance()->gameMode->KeepMoney();
                 ResetToRestorePoint();
             } else {
                 CraneServiceLoadingDone();

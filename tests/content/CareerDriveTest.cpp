@@ -65,13 +65,16 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
     EventManager::AddListener<UIEvent::ShowIncomePopupUI>(ListenerIdentity::Of(this), [&income](const UIEvent::ShowIncomePopupUI& e) {
         if (e.active) income += e.totalIncome;
     });
-    EventManager::AddListener<GameplayEvent::PayFuel>(
-        ListenerIdentity::Of(this), [&fuelPaid](const GameplayEvent::PayFuel& e) { fuelPaid.push_back(e.TotalPaid); });
+    GameController* gc = GameController::Instance();
+    std::vector<float> levelWhenPaid;
+    EventManager::AddListener<GameplayEvent::PayFuel>(ListenerIdentity::Of(this), [&](const GameplayEvent::PayFuel& e) {
+        fuelPaid.push_back(e.TotalPaid);
+        levelWhenPaid.push_back(gc->playerBus->GetComponent<MachineController>()->FuelLevel());
+    });
     std::ostringstream log;
     BusDriver driver(Keys(), log);
     RouteDrive drive(driver, log);
     CareerDriveSteps career(driver, log, false);
-    GameController* gc = GameController::Instance();
     const int cashBefore = gc->player->cash;
     std::vector<std::string> visited;
     int lastIndex = -1;
@@ -93,13 +96,14 @@ TEST_F(CareerDriveTest, ARouteThroughATollAndAGasStationPaysEachFromItsPopupAndD
                                                  "Batugading_Mojolangu_01", "Mojolangu"}));
     EXPECT_EQ(career.TollsPaid(), 1);
     ASSERT_EQ(fuelPaid.size(), 1u) << log.str();
+    const auto* machine = gc->playerBus->GetComponent<MachineController>();
+    ASSERT_NE(machine, nullptr);
     EXPECT_GT(fuelPaid[0], 0);
-    EXPECT_EQ(fuelPaid[0] % 15, 0) << "whole litres at 15";
+    EXPECT_EQ(fuelPaid[0], static_cast<int>((machine->capacity - levelWhenPaid[0]) * 15.0f))
+        << "a fill to the top is charged at 15 for the litres that fit";
     EXPECT_GT(income, 0) << "the passengers pay at Batugading and Mojolangu";
     EXPECT_EQ(gc->player->cash, cashBefore - 1400 - fuelPaid[0] + income);
     EXPECT_NE(log.str().find("career: paid 1400 at gate Toll_Wanasari_Batugading"), std::string::npos) << log.str();
-    const auto* machine = gc->playerBus->GetComponent<MachineController>();
-    ASSERT_NE(machine, nullptr);
     EXPECT_GT(machine->FuelLevel(), machine->capacity - 5.0f) << "filled up at the pump, a few litres used since";
     EXPECT_LE(machine->FuelLevel(), machine->capacity);
 }

@@ -183,6 +183,8 @@ TEST_F(MachineControllerFuelTest, MoneyChoiceRefillsAThirdAndTakesThePriceEvenIn
     popups[0]->actions[1].Action();
     EXPECT_NEAR(machine->FuelLevel(), 66.6667f, 1e-3f);
     EXPECT_EQ(player->cash, -505);
+    EXPECT_EQ(engine::StoredSettings::GetInt("cash", 0), -505) << "the money paid is stored with the fuel";
+    EXPECT_NEAR(engine::StoredSettings::GetFloat("cFuelSecure", 0.0f), 66.6667f, 1e-3f);
     EXPECT_EQ(loadings, std::vector<bool>{false});
     EXPECT_TRUE(machine->fuelCalculation);
     body->SetVelocity({0.0f, 0.0f, 10.0f});

@@ -20,7 +20,7 @@ TEST(JsonDatabaseTest, FreshStateIsWrittenWithTheNotSetMarkers) {
 TEST(JsonDatabaseTest, FreshRouteWritesAbsentGateArraysAsEmpty) {
     EXPECT_EQ(engine::JsonUtility::ToJson(Route{}),
               R"({"sourceCity":"","destinationCity":"","trackIndex":-99,"enterGate":[],"exitGate":[],)"
-              R"("visitedStations":[]})");
+              R"("visitedStations":[],"paidGates":[]})");
 }
 
 TEST(JsonDatabaseTest, RouteAndRainSurviveAJsonRoundTrip) {

@@ -170,4 +170,12 @@ TEST_F(CartTest, CheckoutWithOneTooLittleChangesNothing) {
     EXPECT_EQ(player->cash, 75000) << "a refund-only cart passes with no money and credits it";
 }
 
+TEST_F(CartTest, ARefundAtTheTopOfTheMoneyRangeIsHeldThereInsteadOfWrappingNegative) {
+    player->cash = 2147483647;
+    Add("X1-RT2I0", -60000, CartItem::Type::Refund);
+    cart->Checkout();
+    EXPECT_EQ(player->cash, 2147483647);
+    EXPECT_EQ(engine::StoredSettings::GetInt("cash"), 2147483647);
+}
+
 }  // namespace

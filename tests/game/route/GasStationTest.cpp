@@ -9,6 +9,7 @@
 
 #include "DriveUiFixture.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/storage/StoredSettings.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/bus/MachineController.hpp"
 #include "game/core/EventManager.hpp"
@@ -187,6 +188,42 @@ TEST_F(GasStationTest, AnUnaffordableFillIsRefusedWithTheDialogLeftOpenAndAnEmpt
     EXPECT_EQ(gc->player->cash, 1000 - 33 * 15);
     ASSERT_TRUE(StepUntil([&] { return !station->Refilling(); }, 60 * 15));
     EXPECT_NEAR(machine->FuelLevel(), 100.8f, 1e-3f);
+}
+
+TEST_F(GasStationTest, AFillToTheTopChargesTheLitresThatFitAndKeepsThemWithTheMoney) {
+    // The slider counts from the level rounded down, so "full" asks for up to a litre more than fits.
+    const struct {
+        float level;
+        int charged;  // the litres that fit, at 15, toward zero
+    } cases[] = {
+        {195.5f, 67},   // 5 L asked, 4.5 L fit
+        {199.5f, 7},    // 1 L asked, 0.5 L fit
+        {67.8f, 1983},  // 133 L asked, 132.2 L fit
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        gc->player->cash = 10000;
+        machine->SetFuel(c.level);
+        paid.clear();
+        GasStation* station = MakeStation();
+        DriveIn();
+        ASSERT_TRUE(DialogOpen());
+        menu->slider->SetValue(200.0f);
+        menu->payButton->onClick.Invoke();
+        Step();
+        ASSERT_EQ(paid.size(), 1u);
+        EXPECT_EQ(paid[0], c.charged);
+        EXPECT_EQ(gc->player->cash, 10000 - c.charged);
+        // What the next start would read, stored in the frame of the payment, before the pump is done.
+        ASSERT_TRUE(station->Refilling());
+        EXPECT_EQ(engine::StoredSettings::GetInt("cash"), 10000 - c.charged);
+        EXPECT_FLOAT_EQ(engine::StoredSettings::GetFloat("cFuelSecure"), 200.0f);
+        ASSERT_TRUE(StepUntil([&] { return !station->Refilling(); }, 60 * 15));
+        EXPECT_FLOAT_EQ(machine->FuelLevel(), 200.0f);
+        bus->gameObject().GetComponent<ZORVEKRigidbodyPause>()->pause = false;
+        engine::Destroy(&station->gameObject());
+        Step();
+    }
 }
 
 TEST_F(GasStationTest, CancellingClosesTheDialogForGoodAndASlowRollCountsAsRest) {

@@ -48,6 +48,7 @@ TEST_F(PassengerControllerTest, FaresOfAStopPaidIntoTheMoney) {
     };
     for (const FareCase& c : cases) {
         SCOPED_TRACE(c.name);
+        GameMode::CAREER_MODE->LastPassengerData().Reset();  // each case is a new route
         StartRoute(c.stopTrack);
         for (const auto& [from, to] : c.riders) {
             pc->AddPassengers(from, to, 1);
@@ -73,6 +74,33 @@ TEST_F(PassengerControllerTest, FaresOfAStopPaidIntoTheMoney) {
         engine::DestroyImmediate(bus);
         engine::DestroyImmediate(&route->gameObject());
     }
+}
+
+TEST_F(PassengerControllerTest, ACityPaidForPaysAgainOnlyForPassengersWhoBoardedSince) {
+    StartRoute(1);
+    pc->AddPassengers("A", "B", 2);
+    pc->AddPassengers("A", "C", 1);
+    gc->player->cash = 1000;
+    const struct {
+        int boardedBefore;  // riders for B taken on before the stop
+        int passengers;
+        int paid;
+    } stops[] = {
+        {0, 2, 10000},
+        {0, 0, 0},  // the bus back at B with nobody new for it
+        {1, 1, 5000},
+    };
+    int cash = 1000;
+    for (const auto& stop : stops) {
+        pc->AddPassengers("A", "B", stop.boardedBefore);
+        ASSERT_TRUE(DropOffUntilPopup());
+        EXPECT_EQ(incomePopups.back().totalPassenger, stop.passengers);
+        EXPECT_EQ(incomePopups.back().totalIncome, stop.paid);
+        incomePopups.back().onComplete();
+        cash += stop.paid;
+        EXPECT_EQ(Cash(), cash);
+    }
+    EXPECT_EQ(pc->passengerDroppedInfo["B"], "2|10000") << "the city's record keeps its first payment";
 }
 
 TEST_F(PassengerControllerTest, LeavingPassengersStepOffAndWalkAwayFromTheDoors) {

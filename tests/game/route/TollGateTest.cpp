@@ -142,6 +142,7 @@ TEST_F(TollGateTest, ATollChargesPerVehicleAndAPortPerPersonOnBoard) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.priceLine);
         gc->gameMode = c.mode;
+        c.mode->ForgetGatesPaid();  // each case is a new stay on the track
         gc->player->cash = 5000;
         notifications.clear();
         TollGate* gate = MakeGate(c.type, true);

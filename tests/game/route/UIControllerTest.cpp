@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DriveUiFixture.hpp"
+#include "engine/storage/StoredSettings.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/PopupParam.hpp"
@@ -184,6 +185,7 @@ TEST_F(UIControllerTest, TheCraneLiftsTheBusForItsPriceAndRefusesWithoutEnoughMo
     ui->ServicingVehicle();
     Step(2);
     EXPECT_EQ(gc->player->cash, 0);
+    EXPECT_EQ(engine::StoredSettings::GetInt("cash", -1), 0) << "the money paid is stored at once";
     ExpectBusOnRestorePoint();
     EXPECT_FALSE(ui->_doReset);
 }
