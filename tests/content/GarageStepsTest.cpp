@@ -14,13 +14,16 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/packages/FileBrowser.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/ImageCodec.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "game/bus/ZORVEKVehicleAudio.hpp"
 #include "game/bus/Strobe.hpp"
 #include "game/bus/StrobeSystem.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
@@ -61,9 +64,9 @@ protected:
         fs::remove_all(files_, error);
     }
 
-    /// A picture of the given size, encoded as PNG, under the test's folder.
-    std::string Png(const std::string& name, int width, int height) {
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height, engine::Color32{200, 30, 40, 255});
+    /// A picture of the given size and colour, encoded as PNG, under the test's folder.
+    std::string Png(const std::string& name, int width, int height, engine::Color32 colour = {200, 30, 40, 255}) {
+        std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height, colour);
         const auto bytes = engine::EncodePng(width, height, pixels, false);
         return Write(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -73,10 +76,10 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
         return path.string();
     }
-    std::string Horn() {
-        const fs::path path = files_ / "my horn.wav";
-        fs::copy_file(fs::path(BUSGAME_CONTENT_DIR) / "Sounds/Horn-02.wav", path,
-                      fs::copy_options::overwrite_existing);
+    /// A content horn sound copied under the test's folder as `name`.
+    std::string Horn(const std::string& name = "my horn.wav", const char* sound = "Sounds/Horn-02.wav") {
+        const fs::path path = files_ / name;
+        fs::copy_file(fs::path(BUSGAME_CONTENT_DIR) / sound, path, fs::copy_options::overwrite_existing);
         return path.string();
     }
 
@@ -528,6 +531,57 @@ TEST_F(GarageStepsTest, AStrobesColoursShowAtOnceAreQueuedUntilTheCheckoutAndDro
     EXPECT_FALSE(Run("strobe:RT6I0=red")) << "colours are #RRGGBB";
     EXPECT_FALSE(Run("strobe:RT2I0=#FF0000")) << "no strobe is fitted on the roof";
     EXPECT_NE(out.str().find("busgame: error: "), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+/// What the main camera draws, at 160 x 90.
+engine::Texture2D DrawMainCamera() {
+    engine::Camera* camera = engine::Camera::main();
+    auto target = std::make_shared<engine::RenderTexture>(160, 90);
+    camera->targetTexture = target;
+    engine::RenderTexture::SetActive(target);
+    engine::Texture2D picture(160, 90, engine::TextureFormat::RGB24, false);
+    picture.ReadPixels(engine::Rect(0, 0, 160, 90), 0, 0);
+    engine::RenderTexture::SetActive(nullptr);
+    camera->targetTexture = nullptr;
+    return picture;
+}
+
+/// Pixels of a lit cyan: green and blue well above red. Nothing of the sample world is of that colour
+/// (the sky's blue carries red, the grass no blue).
+int CyanPixels(const engine::Texture2D& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const engine::Color c = picture.GetPixel(x, y);
+            if (c.g > 2.0f * c.r + 0.1f && c.b > 2.0f * c.r + 0.1f) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(GarageStepsTest, TheDrivenBusIsDrawnInTheAppliedLiveryByTheChaseCamera) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("livery:pick=" + Png("cyan.png", 64, 32, {0, 220, 220, 255})) && Run("livery:apply")) << out.str();
+    RestartEngine();  // the next start drives the stored livery
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRouteAndPressReady());
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* route = GameController::Instance()->sceneController.get();
+            return route != nullptr && route->StartDetectPos();
+        },
+        900));
+    Step(90);  // past the fade from black
+    ASSERT_NE(ZORVEKVehicleCameraController::Main(), nullptr);
+    ASSERT_EQ(ZORVEKVehicleCameraController::Main()->mode, ZORVEKVehicleCameraController::Mode::SmoothFollow);
+    const engine::Texture2D picture = DrawMainCamera();
+    // The bus fills about a tenth of the chase camera's picture; its body and windows wear the livery.
+    EXPECT_GT(CyanPixels(picture), 160 * 90 / 40) << "cyan pixels of " << 160 * 90;
 }
 
 }  // namespace
