@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -38,6 +39,7 @@
 #include "game/garage/CustomColorWindow.hpp"
 #include "game/garage/InteractableEditPins.hpp"
 #include "game/garage/GarageTabs.hpp"
+#include "game/garage/HornSubMenu.hpp"
 #include "game/garage/LiverySubMenu.hpp"
 #include "game/garage/LoadBusModel.hpp"
 #include "game/garage/PlayerAudio.hpp"
@@ -582,6 +584,141 @@ TEST_F(GarageStepsTest, TheDrivenBusIsDrawnInTheAppliedLiveryByTheChaseCamera) {
     const engine::Texture2D picture = DrawMainCamera();
     // The bus fills about a tenth of the chase camera's picture; its body and windows wear the livery.
     EXPECT_GT(CyanPixels(picture), 160 * 90 / 40) << "cyan pixels of " << 160 * 90;
+}
+
+/// Whether the texture's first pixel is mostly red (true) or mostly blue (false).
+bool IsRed(const std::shared_ptr<engine::Texture2D>& texture) {
+    const engine::Color c = texture->GetPixel(0, 0);
+    return c.r > c.b;
+}
+
+TEST_F(GarageStepsTest, TwoBusesWhoseLiveriesCameFromOneFileEachShowTheirOwn) {
+    ASSERT_TRUE(ReachMainMenu());
+    const std::string picked = Png("livery.png", 16, 16, {220, 20, 20, 255});
+    ASSERT_TRUE(Run("shop:buy=JB-003") && Run("livery:pick=" + picked) && Run("livery:apply")) << out.str();
+    ASSERT_TRUE(Run("garage:select=JB-001")) << out.str();
+    Png("livery.png", 16, 16, {20, 20, 220, 255});  // the player reuses the file for another picture
+    ASSERT_TRUE(Run("livery:pick=" + picked) && Run("livery:apply")) << out.str();
+    ASSERT_FALSE(IsRed(Shown()));
+    ASSERT_FALSE(IsRed(Active()));
+
+    ASSERT_TRUE(Run("garage:select=JB-003")) << out.str();
+    EXPECT_TRUE(IsRed(Shown())) << "the garage shows JB-003 in its own red copy";
+    ASSERT_TRUE(Run("garage:select=JB-001") && Run("garage:select=JB-003")) << out.str();
+    LoadBusModel::ReloadCurrentSelectedBus();
+    EXPECT_TRUE(IsRed(Active())) << "and the bus that drives wears it";
+    EXPECT_TRUE(IsRed(Shown()));
+}
+
+TEST_F(GarageStepsTest, ALiveryWhoseCopyCannotBeWrittenIsRefusedAndTheAppliedOneStays) {
+    ASSERT_TRUE(ReachMainMenu());
+    // As root, access rights deny nothing: the livery folder's place is taken by a file, or the copy's
+    // place by a folder.
+    const auto refusedWithNothingChanged = [this](const char* what) {
+        const std::string stored = engine::StoredSettings::GetString("sLiveries", "");
+        out.str("");
+        ASSERT_TRUE(Run("livery:pick=" + Png("red.png", 32, 16))) << out.str();
+        const int width = Active()->width();
+        const engine::Color colour = Active()->GetPixel(0, 0);
+        EXPECT_FALSE(Run("livery:apply")) << what;
+        EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+        EXPECT_FALSE(InterfaceProbe::IsOpen("popup"));
+        EXPECT_EQ(Active()->width(), width) << what << ": the bus that drives keeps the applied livery";
+        EXPECT_EQ(Active()->GetPixel(0, 0), colour) << what;
+        EXPECT_EQ(engine::StoredSettings::GetString("sLiveries", ""), stored) << what;
+        EXPECT_TRUE(Find<LiverySubMenu>()->HasUnsavedChanges()) << what << ": the pick waits to be applied again";
+        ASSERT_TRUE(InterfaceProbe::Press("Cancel Livery"));
+        Step(2);
+    };
+    std::ofstream(Storage() / "livery") << "not a folder";
+    refusedWithNothingChanged("a file where the livery folder goes");
+    EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
+
+    fs::remove(Storage() / "livery");
+    ASSERT_TRUE(Run("livery:pick=" + Png("green.jpg", 8, 8, {10, 200, 10, 255})) && Run("livery:apply")) << out.str();
+    const auto jpg = Bytes(Storage() / "livery/JB-001.jpg");
+    ASSERT_FALSE(jpg.empty());
+    fs::create_directories(Storage() / "livery/JB-001.png/inside");
+    refusedWithNothingChanged("a folder where the copy goes");
+    ASSERT_NE(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
+    EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001")->liveryName, "JB-001.jpg");
+    EXPECT_EQ(Bytes(Storage() / "livery/JB-001.jpg"), jpg);
+
+    RestartEngine();
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->width(), 8) << "the next start shows the applied livery";
+}
+
+TEST_F(GarageStepsTest, AHornWhoseCopyCannotBeWrittenIsRefusedAndTheAppliedOneStays) {
+    ASSERT_TRUE(ReachMainMenu());
+    const std::string applied = Horn();
+    ASSERT_TRUE(Run("horn:pick=1," + applied) && Run("horn:apply")) << out.str();
+    const fs::path copy = Storage() / "horn/JB-001/Horn-001.wav";
+    const auto bytes = Bytes(copy);
+    ASSERT_FALSE(bytes.empty());
+    const auto samples = GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples();
+
+    // Another kind of file for slot 1 goes to Horn-001.flac, where a folder stands.
+    fs::create_directories(Storage() / "horn/JB-001/Horn-001.flac/inside");
+    out.str("");
+    ASSERT_TRUE(Run("horn:pick=1," + Horn("other.flac", "Sounds/Horn-03.wav"))) << out.str();
+    EXPECT_FALSE(Run("horn:apply"));
+    EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+    EXPECT_EQ(Bytes(copy), bytes) << "the applied horn's copy is kept";
+    const BusHornModel* record = ThePlayer().settings->customHorn.GetBusHornModelAt("JB-001", 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fileName, "Horn-001.wav");
+    EXPECT_EQ(GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples(), samples);
+    EXPECT_TRUE(Find<HornSubMenu>()->AnyUnsavedChanges()) << "the pick waits to be applied again";
+
+    // Slot 0 of a bus whose horn folder cannot be made: nothing is recorded.
+    ASSERT_TRUE(InterfaceProbe::Press("Cancel Horns"));
+    Step(2);
+    ASSERT_TRUE(Run("shop:buy=JB-003")) << out.str();
+    std::ofstream(Storage() / "horn/JB-003") << "not a folder";
+    out.str("");
+    ASSERT_TRUE(Run("horn:pick=0," + applied)) << out.str();
+    EXPECT_FALSE(Run("horn:apply"));
+    EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+    EXPECT_EQ(ThePlayer().settings->customHorn.GetBusHornModelAt("JB-003", 0), nullptr);
+
+    RestartEngine();
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("garage:select=JB-001")) << out.str();
+    ASSERT_NE(ThePlayer().settings->customHorn.GetBusHornModelAt("JB-001", 1), nullptr);
+    EXPECT_EQ(GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples(), samples)
+        << "the next start plays the applied horn";
+}
+
+TEST_F(GarageStepsTest, ALinkAtTheStoredPathIsReplacedAndItsTargetOutsideIsNotWritten) {
+    ASSERT_TRUE(ReachMainMenu());
+    const fs::path outside = files_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "mine.png") << "MINE";
+    std::ofstream(outside / "mine.wav") << "MINE";
+    fs::create_directories(Storage() / "livery");
+    fs::create_directories(Storage() / "horn/JB-001");
+    fs::create_symlink(outside / "mine.png", Storage() / "livery/JB-001.png");
+    fs::create_symlink(outside / "mine.wav", Storage() / "horn/JB-001/Horn-001.wav");
+
+    ASSERT_TRUE(Run("livery:pick=" + Png("photo.png", 32, 16)) && Run("livery:apply")) << out.str();
+    const std::string horn = Horn();
+    ASSERT_TRUE(Run("horn:pick=1," + horn) && Run("horn:apply")) << out.str();
+
+    for (const char* file : {"mine.png", "mine.wav"}) {
+        const auto kept = Bytes(outside / file);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "MINE") << file << " outside the storage folder";
+    }
+    for (const fs::path copy : {Storage() / "livery/JB-001.png", Storage() / "horn/JB-001/Horn-001.wav"}) {
+        EXPECT_FALSE(fs::is_symlink(copy)) << copy;
+        EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+    }
+    std::string why;
+    auto copied = engine::DecodeImage(Bytes(Storage() / "livery/JB-001.png"), 64, &why);
+    ASSERT_TRUE(copied) << why;
+    EXPECT_EQ(copied->width, 32);
+    EXPECT_EQ(Bytes(Storage() / "horn/JB-001/Horn-001.wav"), Bytes(horn));
 }
 
 }  // namespace
