@@ -17,7 +17,6 @@
 #include "engine/packages/FileBrowser.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ImageCodec.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -44,6 +43,7 @@
 #include "game/garage/LoadBusModel.hpp"
 #include "game/garage/PlayerAudio.hpp"
 #include "MenuSceneFixture.hpp"
+#include "support/CameraPicture.hpp"
 
 namespace {
 
@@ -539,19 +539,6 @@ TEST_F(GarageStepsTest, AStrobesColoursShowAtOnceAreQueuedUntilTheCheckoutAndDro
 
 namespace {
 
-/// What the main camera draws, at 160 x 90.
-engine::Texture2D DrawMainCamera() {
-    engine::Camera* camera = engine::Camera::main();
-    auto target = std::make_shared<engine::RenderTexture>(160, 90);
-    camera->targetTexture = target;
-    engine::RenderTexture::SetActive(target);
-    engine::Texture2D picture(160, 90, engine::TextureFormat::RGB24, false);
-    picture.ReadPixels(engine::Rect(0, 0, 160, 90), 0, 0);
-    engine::RenderTexture::SetActive(nullptr);
-    camera->targetTexture = nullptr;
-    return picture;
-}
-
 /// Pixels of a lit cyan: green and blue well above red. Nothing of the sample world is of that colour
 /// (the sky's blue carries red, the grass no blue).
 int CyanPixels(const engine::Texture2D& picture) {
@@ -581,7 +568,7 @@ TEST_F(GarageStepsTest, TheDrivenBusIsDrawnInTheAppliedLiveryByTheChaseCamera) {
     Step(90);  // past the fade from black
     ASSERT_NE(ZORVEKVehicleCameraController::Main(), nullptr);
     ASSERT_EQ(ZORVEKVehicleCameraController::Main()->mode, ZORVEKVehicleCameraController::Mode::SmoothFollow);
-    const engine::Texture2D picture = DrawMainCamera();
+    const engine::Texture2D picture = busgame::test::DrawCamera(*engine::Camera::main(), 160, 90);
     // The bus fills about a tenth of the chase camera's picture; its body and windows wear the livery.
     EXPECT_GT(CyanPixels(picture), 160 * 90 / 40) << "cyan pixels of " << 160 * 90;
 }
