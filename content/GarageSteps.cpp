@@ -378,7 +378,10 @@ bool GarageSteps::PickFile(const std::string& pickButton, const std::string& fil
 
 bool GarageSteps::PayWithAdvertisement(const std::function<bool()>& done) {
     if (!Tap(kWatchAd)) return false;
-    if (!WaitFor(done, kMaxWaitFrames)) return Fail("the advertisement never paid");
+    // A copy that cannot be written is refused with a popup, and the pick stays pending.
+    const auto refused = [] { return InterfaceProbe::IsOpen("popup"); };
+    if (!WaitFor([&] { return done() || refused(); }, kMaxWaitFrames)) return Fail("the advertisement never paid");
+    if (!done() && ReportPopup()) return Fail("nothing was applied");
     return true;
 }
 

@@ -117,8 +117,9 @@ constexpr const char* kShellName = "LOD_Shell";
 
 void AddBody(GameObject& model, const std::string& busId) {
     GameObject& shell = *Node(model, kShellName, {});
-    auto livery = Lit("Livery", BusModel::LiveryColour(busId));
-    livery->SetMainTexture(engine::Texture2D::whiteTexture());
+    // The colour lives in the texture, so a livery put in its place is drawn in its own colours.
+    auto livery = Lit("Livery", Color::white());
+    livery->SetMainTexture(Plain(BusModel::LiveryColour(busId)));
     Part(shell, "Body", {0, 2.0f, 0}, {kWidth, 2.4f, kLength}, livery);
     auto glass = Lit("Glass", kGlass);
     Part(shell, "WindowsLeft", {-kWidth * 0.5f - 0.01f, 2.55f, -0.3f}, {0.02f, 0.9f, 9.4f}, glass);

@@ -161,8 +161,8 @@ void BusTemplates::Build(engine::GameObject& root, const std::string& busId) {
     engine::GameObject* body = engine::GameObject::Create("Body", &root.transform());
     body->AddComponent<VehicleAccessoryController>()->busID = busId;
 
-    engine::GameObject* livery = engine::GameObject::Create("Livery", &root.transform());
-    livery->AddComponent<BusTexture>();
-    livery->SetActive(false);
+    // On the root, so that the renderers of the whole model are among its children and get its
+    // private copies of the body and window materials.
+    root.AddComponent<BusTexture>();
     BusMounts::Build(root, busId);
 }

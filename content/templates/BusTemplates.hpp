@@ -15,8 +15,8 @@ class GameObject;
 /// input reader, the sound model, the visual effects with the lamps, the body pause (frozen until
 /// released) and the machine controller (series, keys, tank, metres per litre); beside them, as
 /// the spawn expects, the trigger monitor (disabled until the gameplay scene is prepared), an
-/// active "Body" child with the accessory controller and an inactive "Livery" child with the
-/// livery texture.
+/// active "Body" child with the accessory controller, and on the root the livery texture, which puts
+/// its copies of the model's body and window materials on the model.
 class BusTemplates {
 public:
     /// Registers "Bus/<id>" for every bus of the catalogue resource "data/catalogue".

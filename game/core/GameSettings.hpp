@@ -1,6 +1,7 @@
 // Every player setting with the custom liveries, horns and per-bus driver preferences.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "game/core/BusHornData.hpp"
@@ -44,11 +45,18 @@ public:
     /// 1 on a device with more than 2048 MB of system memory, else 0.
     static int GetDefaultShadowQuality();
 
-    /// Reads every key (a missing key gives its default, a missing, empty or malformed JSON text an
-    /// empty record, the last with a warning), writes them all back and applies the graphics
-    /// quality level.
+    /// Reads every key (a missing key gives its default, a missing or empty JSON text an empty
+    /// record), writes them all back and applies the graphics quality level. A damaged list record
+    /// keeps the entries that read whole (none when the text is no JSON), with a warning, and its
+    /// stored text is not written over until the record changes.
     void Load();
 
-    /// Writes every key.
+    /// Writes every key (a damaged list record only once it has changed).
     void Save() const;
+
+private:
+    // The JSON of a list record as read from a damaged text; none once the stored text is the record's.
+    mutable std::optional<std::string> liveryAsRead_;
+    mutable std::optional<std::string> busPreferencesAsRead_;
+    mutable std::optional<std::string> hornAsRead_;
 };

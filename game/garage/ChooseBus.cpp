@@ -9,6 +9,7 @@
 #include "game/core/Player.hpp"
 #include "game/core/TitleScreenController.hpp"
 #include "game/core/UIEvent.hpp"
+#include "game/garage/CustomFileNames.hpp"
 #include "game/garage/LoadBusModel.hpp"
 
 LoadBusModel* ChooseBus::BusGarage() {
@@ -96,7 +97,8 @@ engine::Routine ChooseBus::ShowingSequence() {
     }
     if (LoadBusModel* preview = BusGarage()) {
         if (busLiveryModel) {
-            preview->SetLivery(selectedBusId, busLiveryModel->liveryName, busLiveryModel->liveryFile, false);
+            preview->SetLivery(selectedBusId, busLiveryModel->liveryName,
+                               CustomFileNames::LiveryCacheKey(busLiveryModel->liveryName), false);
         } else {
             preview->SetDefaultLivery(selectedBusId);
         }

@@ -64,6 +64,10 @@ bool CustomFileNames::IsStoredHornName(int slot, const std::string& fileName) {
 
 std::filesystem::path CustomFileNames::LiveryFolder() { return engine::Application::persistentDataPath() / "livery"; }
 
+std::string CustomFileNames::LiveryCacheKey(const std::string& liveryName) {
+    return (LiveryFolder() / liveryName).string();
+}
+
 std::filesystem::path CustomFileNames::HornFolder(const std::string& busId) {
     return engine::Application::persistentDataPath() / "horn" / busId;
 }

@@ -28,6 +28,9 @@ public:
     /// <storage>/livery and <storage>/horn/<busId>.
     static std::filesystem::path LiveryFolder();
     static std::filesystem::path HornFolder(const std::string& busId);
+    /// The cache key of a custom livery texture: the path of the copy the game stored (one per bus),
+    /// not the picked file's, which two buses can share while their copies differ.
+    static std::string LiveryCacheKey(const std::string& liveryName);
     /// True when the id names a catalogue bus.
     static bool IsCatalogueBus(const std::string& busId);
 };

@@ -1,7 +1,6 @@
 #include "game/garage/HornSubMenu.hpp"
 
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "engine/audio/AudioClip.hpp"
@@ -21,6 +20,7 @@
 #include "game/core/UIEvent.hpp"
 #include "game/garage/ChooseBus.hpp"
 #include "game/garage/CustomFileNames.hpp"
+#include "game/garage/CustomFileWriter.hpp"
 #include "game/garage/GarageMenu.hpp"
 #include "game/garage/GarageTabs.hpp"
 #include "game/garage/LoadBusModel.hpp"
@@ -174,22 +174,28 @@ void HornSubMenu::WatchRewardedAd() {
 
 void HornSubMenu::OnApplyHornSuccess() {
     ++applyGeneration_;
+    bool allSaved = true;
     for (int index = 0; index < static_cast<int>(customHornMenu.size()); ++index) {
         if (customHornMenu[static_cast<std::size_t>(index)].unsaved) {
-            SaveHorn(customHornMenu[static_cast<std::size_t>(index)], index);
+            allSaved = SaveHorn(customHornMenu[static_cast<std::size_t>(index)], index) && allSaved;
         }
+    }
+    if (!allSaved) {
+        // A slot whose copy could not be written keeps its old horn and waits to be applied again.
+        PaymentPopup::NotSaved();
+        return;
     }
     ShowApplyButton(false);
     SetChooseButtons(true);
 }
 
-void HornSubMenu::SaveHorn(CustomHornMenu hornData, int index) {
+bool HornSubMenu::SaveHorn(CustomHornMenu hornData, int index) {
     Player* player = ThePlayer();
     const std::string id = SelectedBus();
     const auto name = CustomFileNames::HornFileName(index, hornData.pickedPath);
     if (player == nullptr || !CustomFileNames::IsCatalogueBus(id) || !name) {
         engine::Log::Error("Horn not saved: the selected bus " + id + " is no catalogue bus");
-        return;
+        return false;
     }
     const std::filesystem::path folder = CustomFileNames::HornFolder(id);
     std::error_code error;
@@ -197,21 +203,20 @@ void HornSubMenu::SaveHorn(CustomHornMenu hornData, int index) {
         engine::Log::Info("Target directory " + folder.string() + "/ is created");
         std::filesystem::create_directories(folder, error);
     }
-    BusHornData& horns = player->settings->customHorn;
-    if (BusHornModel* record = horns.GetBusHornModelAt(id, index)) {
-        if (CustomFileNames::IsStoredHornName(index, record->fileName)) {
-            std::filesystem::remove(folder / record->fileName, error);
-        }
-    }
     if (hornData.clip) {
-        std::ofstream out(folder / *name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(hornData.bytes.data()),
-                  static_cast<std::streamsize>(hornData.bytes.size()));
-        if (!out) {
-            engine::Log::Error("Horn not written to " + (folder / *name).string());
-            return;
+        // The new copy replaces the old one only once it is whole; a failure leaves the slot as it was.
+        if (const auto failure = CustomFileWriter::Replace(folder / *name, hornData.bytes)) {
+            engine::Log::Error("Horn not written to " + (folder / *name).string() + ": " + *failure);
+            return false;
         }
         customHornMenu[static_cast<std::size_t>(index)].unsaved = false;
+    }
+    BusHornData& horns = player->settings->customHorn;
+    if (BusHornModel* record = horns.GetBusHornModelAt(id, index)) {
+        // An old copy of another kind (Horn-001.mp3 before Horn-001.wav) goes once the new one is there.
+        if (record->fileName != *name && CustomFileNames::IsStoredHornName(index, record->fileName)) {
+            std::filesystem::remove(folder / record->fileName, error);
+        }
     }
     const std::string label = hornData.pathText ? hornData.pathText->text() : std::string();
     if (BusHornModel* record = horns.GetBusHornModelAt(id, index)) {
@@ -222,6 +227,7 @@ void HornSubMenu::SaveHorn(CustomHornMenu hornData, int index) {
     }
     player->settings->Save();
     GameController::Instance()->GetPlayerAudio().SetAudio(index, hornData.clip, nullptr);
+    return true;
 }
 
 void HornSubMenu::ConfirmResetHorn(int index) {

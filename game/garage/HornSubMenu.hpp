@@ -58,7 +58,9 @@ public:
     void WatchRewardedAd();
     void OnVideoRewarded() { OnApplyHornSuccess(); }
     void OnApplyHornSuccess();
-    void SaveHorn(CustomHornMenu hornData, int index);
+    /// Writes the slot's copy and record; false (after a log line) when the copy could not be
+    /// written, and then the slot's old copy and record stay as they were.
+    bool SaveHorn(CustomHornMenu hornData, int index);
     void ConfirmResetHorn(int index);
     void ResetHorn(int index);
     void CancelCustomHorn();

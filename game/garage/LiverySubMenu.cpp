@@ -1,7 +1,7 @@
 #include "game/garage/LiverySubMenu.hpp"
 
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "engine/core/Log.hpp"
@@ -22,6 +22,7 @@
 #include "game/garage/BusTexture.hpp"
 #include "game/garage/ChooseBus.hpp"
 #include "game/garage/CustomFileNames.hpp"
+#include "game/garage/CustomFileWriter.hpp"
 #include "game/garage/GarageMenu.hpp"
 #include "game/garage/GarageTabs.hpp"
 #include "game/garage/LoadBusModel.hpp"
@@ -137,31 +138,31 @@ void LiverySubMenu::OnVideoRewarded() { OnApplyLiverySuccess(); }
 
 void LiverySubMenu::OnApplyLiverySuccess() {
     if (!_selectedLivery) return;
+    if (!SaveSelectedLivery(_selectedLivery)) {
+        // Nothing was applied: the old copy and record stay, and the pick waits to be applied again.
+        PaymentPopup::NotSaved();
+        return;
+    }
     _unsavedChanges = false;
     ++pickGeneration_;
-    SaveSelectedLivery(_selectedLivery);
     if (LoadBusModel* preview = Preview(); preview && preview->CurrentActiveBus()) {
         if (auto* livery = preview->CurrentActiveBus()->GetComponentInChildren<BusTexture>(true)) {
             livery->SetDefaultTexture(_selectedLivery);
         }
     }
-    if (GameController* controller = GameController::Instance()) {
-        // The cache answers the next show of this bus with the texture just applied.
-        controller->TextureCache().SetCache(_selectedLiveryPath, _selectedLivery);
-        controller->SetCurrentActiveTexture(_selectedLivery);
-    }
+    if (GameController* controller = GameController::Instance()) controller->SetCurrentActiveTexture(_selectedLivery);
     ShowApplyButton(false);
     SetChooseButtons(true);
     engine::StoredSettings::SetInt("liveryChanged", 1);
 }
 
-void LiverySubMenu::SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>& texture) {
+bool LiverySubMenu::SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>& texture) {
     Player* player = ThePlayer();
     const std::string id = SelectedBus();
     const auto name = CustomFileNames::LiveryFileName(id, _selectedLiveryPath);
     if (player == nullptr || !texture || !name) {
         engine::Log::Error("Livery not saved: the selected bus " + id + " is no catalogue bus");
-        return;
+        return false;
     }
     const std::filesystem::path folder = CustomFileNames::LiveryFolder();
     std::error_code error;
@@ -172,11 +173,11 @@ void LiverySubMenu::SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>&
     const bool png = std::filesystem::path(*name).extension() == SuffixPNG;
     const auto bytes = png ? texture->EncodeToPNG() : texture->EncodeToJPG(75);
     const std::filesystem::path path = folder / *name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        engine::Log::Error("Livery not written to " + path.string());
-        return;
+    const auto failure = bytes.empty() ? std::optional<std::string>("the picture could not be encoded")
+                                       : CustomFileWriter::Replace(path, bytes);
+    if (failure) {
+        engine::Log::Error("Livery not written to " + path.string() + ": " + *failure);
+        return false;
     }
     BusLiveryData& liveries = player->settings->customLivery;
     if (BusLiveryModel* record = liveries.GetLivery(id)) {
@@ -186,6 +187,11 @@ void LiverySubMenu::SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>&
         liveries.AddLivery(BusLiveryModel{id, *name, _selectedLiveryPath});
     }
     player->settings->Save();
+    // The cache answers the next show of this bus with the texture just applied.
+    if (GameController* controller = GameController::Instance()) {
+        controller->TextureCache().SetCache(CustomFileNames::LiveryCacheKey(*name), texture);
+    }
+    return true;
 }
 
 void LiverySubMenu::ConfirmResetLivery() {

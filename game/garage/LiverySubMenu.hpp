@@ -51,7 +51,9 @@ public:
     void WatchRewardedAd();
     void OnVideoRewarded();
     void OnApplyLiverySuccess();
-    void SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>& texture);
+    /// Writes the copy and the record; false (after a log line) when the copy could not be written,
+    /// and then the old copy and record stay as they were.
+    bool SaveSelectedLivery(const std::shared_ptr<engine::Texture2D>& texture);
     void ConfirmResetLivery();
     void ResetLivery();
     void CancelCustomLivery();

@@ -151,14 +151,14 @@ void LoadBusModel::SetActiveLivery(const std::optional<std::string>& selectedBus
     std::shared_ptr<engine::Texture2D> texture;
     BusLiveryModel* livery = GetBusLiveryModel(busId);
     if (livery != nullptr && !livery->liveryName.empty() && !livery->liveryFile.empty()) {
+        const std::string stored = CustomFileNames::LiveryCacheKey(livery->liveryName);
         // A stored name is used only when the game could have made it for this bus.
         if (CustomFileNames::IsStoredLiveryName(busId, livery->liveryName)) {
-            texCache_->LoadTexture((CustomFileNames::LiveryFolder() / livery->liveryName).string(), livery->liveryFile,
-                                   texture, PlayerTextureCache::TexSourceType::DISK);
+            texCache_->LoadTexture(stored, stored, texture, PlayerTextureCache::TexSourceType::DISK);
         } else {
             engine::Log::Warning("Ignored the stored livery " + livery->liveryName + " of " + busId);
         }
-        texCache_->SetCache(livery->liveryFile, texture);
+        texCache_->SetCache(stored, texture);
     }
     if (!texture) {
         const std::string path = DefaultLiveryPath(busId);

@@ -29,11 +29,17 @@ void PaymentPopup::Send(const char* titleKey, std::function<void()> payWithMoney
     EventManager::TriggerEvent(UIEvent::ShowPopup(param));
 }
 
-void PaymentPopup::Refused() {
+namespace {
+void SendError(const char* messageKey) {
     auto param = std::make_shared<PopupParam>();
     param->mode = PopupMode::Error;
     param->title = "popuptitle_notification";
-    param->message = "warning_customfile_refused";
+    param->message = messageKey;
     param->actions.emplace_back("popup_ok");
     EventManager::TriggerEvent(UIEvent::ShowPopup(param));
 }
+}  // namespace
+
+void PaymentPopup::Refused() { SendError("warning_customfile_refused"); }
+
+void PaymentPopup::NotSaved() { SendError("warning_customfile_notsaved"); }

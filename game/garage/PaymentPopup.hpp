@@ -11,4 +11,7 @@ public:
     static void Send(const char* titleKey, std::function<void()> payWithMoney, std::function<void()> watchAd);
     /// Tells the player that the picked file cannot be used ("warning_customfile_refused").
     static void Refused();
+    /// Tells the player that the copy could not be written, so nothing was applied
+    /// ("warning_customfile_notsaved").
+    static void NotSaved();
 };

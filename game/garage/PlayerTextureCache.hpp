@@ -14,6 +14,7 @@ public:
     enum class TexSourceType { RESOURCE = 0, DISK = 1 };
 
     TextureHelper texHelper;
+    /// The stored copy's path for a custom livery (`CustomFileNames::LiveryCacheKey`), else the resource path.
     std::string cacheKey;
     std::shared_ptr<engine::Texture2D> PlayerTexture;
 

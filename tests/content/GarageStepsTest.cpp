@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/packages/FileBrowser.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/render/ImageCodec.hpp"
 #include "engine/render/Texture2D.hpp"
 #include "engine/storage/StoredSettings.hpp"
@@ -21,6 +23,7 @@
 #include "game/bus/ZORVEKVehicleAudio.hpp"
 #include "game/bus/Strobe.hpp"
 #include "game/bus/StrobeSystem.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/Player.hpp"
@@ -35,10 +38,12 @@
 #include "game/garage/CustomColorWindow.hpp"
 #include "game/garage/InteractableEditPins.hpp"
 #include "game/garage/GarageTabs.hpp"
+#include "game/garage/HornSubMenu.hpp"
 #include "game/garage/LiverySubMenu.hpp"
 #include "game/garage/LoadBusModel.hpp"
 #include "game/garage/PlayerAudio.hpp"
 #include "MenuSceneFixture.hpp"
+#include "support/CameraPicture.hpp"
 
 namespace {
 
@@ -61,9 +66,9 @@ protected:
         fs::remove_all(files_, error);
     }
 
-    /// A picture of the given size, encoded as PNG, under the test's folder.
-    std::string Png(const std::string& name, int width, int height) {
-        std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height, engine::Color32{200, 30, 40, 255});
+    /// A picture of the given size and colour, encoded as PNG, under the test's folder.
+    std::string Png(const std::string& name, int width, int height, engine::Color32 colour = {200, 30, 40, 255}) {
+        std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * height, colour);
         const auto bytes = engine::EncodePng(width, height, pixels, false);
         return Write(name, std::string(bytes.begin(), bytes.end()));
     }
@@ -73,10 +78,10 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
         return path.string();
     }
-    std::string Horn() {
-        const fs::path path = files_ / "my horn.wav";
-        fs::copy_file(fs::path(BUSGAME_CONTENT_DIR) / "Sounds/Horn-02.wav", path,
-                      fs::copy_options::overwrite_existing);
+    /// A content horn sound copied under the test's folder as `name`.
+    std::string Horn(const std::string& name = "my horn.wav", const char* sound = "Sounds/Horn-02.wav") {
+        const fs::path path = files_ / name;
+        fs::copy_file(fs::path(BUSGAME_CONTENT_DIR) / sound, path, fs::copy_options::overwrite_existing);
         return path.string();
     }
 
@@ -528,6 +533,179 @@ TEST_F(GarageStepsTest, AStrobesColoursShowAtOnceAreQueuedUntilTheCheckoutAndDro
     EXPECT_FALSE(Run("strobe:RT6I0=red")) << "colours are #RRGGBB";
     EXPECT_FALSE(Run("strobe:RT2I0=#FF0000")) << "no strobe is fitted on the roof";
     EXPECT_NE(out.str().find("busgame: error: "), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+/// Pixels of a lit cyan: green and blue well above red. Nothing of the sample world is of that colour
+/// (the sky's blue carries red, the grass no blue).
+int CyanPixels(const engine::Texture2D& picture) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const engine::Color c = picture.GetPixel(x, y);
+            if (c.g > 2.0f * c.r + 0.1f && c.b > 2.0f * c.r + 0.1f) ++count;
+        }
+    }
+    return count;
+}
+
+TEST_F(GarageStepsTest, TheDrivenBusIsDrawnInTheAppliedLiveryByTheChaseCamera) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("livery:pick=" + Png("cyan.png", 64, 32, {0, 220, 220, 255})) && Run("livery:apply")) << out.str();
+    RestartEngine();  // the next start drives the stored livery
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRouteAndPressReady());
+    ASSERT_TRUE(StepUntil(
+        [] {
+            auto* route = GameController::Instance()->sceneController.get();
+            return route != nullptr && route->StartDetectPos();
+        },
+        900));
+    Step(90);  // past the fade from black
+    ASSERT_NE(ZORVEKVehicleCameraController::Main(), nullptr);
+    ASSERT_EQ(ZORVEKVehicleCameraController::Main()->mode, ZORVEKVehicleCameraController::Mode::SmoothFollow);
+    const engine::Texture2D picture = busgame::test::DrawCamera(*engine::Camera::main(), 160, 90);
+    // The bus fills about a tenth of the chase camera's picture; its body and windows wear the livery.
+    EXPECT_GT(CyanPixels(picture), 160 * 90 / 40) << "cyan pixels of " << 160 * 90;
+}
+
+/// Whether the texture's first pixel is mostly red (true) or mostly blue (false).
+bool IsRed(const std::shared_ptr<engine::Texture2D>& texture) {
+    const engine::Color c = texture->GetPixel(0, 0);
+    return c.r > c.b;
+}
+
+TEST_F(GarageStepsTest, TwoBusesWhoseLiveriesCameFromOneFileEachShowTheirOwn) {
+    ASSERT_TRUE(ReachMainMenu());
+    const std::string picked = Png("livery.png", 16, 16, {220, 20, 20, 255});
+    ASSERT_TRUE(Run("shop:buy=JB-003") && Run("livery:pick=" + picked) && Run("livery:apply")) << out.str();
+    ASSERT_TRUE(Run("garage:select=JB-001")) << out.str();
+    Png("livery.png", 16, 16, {20, 20, 220, 255});  // the player reuses the file for another picture
+    ASSERT_TRUE(Run("livery:pick=" + picked) && Run("livery:apply")) << out.str();
+    ASSERT_FALSE(IsRed(Shown()));
+    ASSERT_FALSE(IsRed(Active()));
+
+    ASSERT_TRUE(Run("garage:select=JB-003")) << out.str();
+    EXPECT_TRUE(IsRed(Shown())) << "the garage shows JB-003 in its own red copy";
+    ASSERT_TRUE(Run("garage:select=JB-001") && Run("garage:select=JB-003")) << out.str();
+    LoadBusModel::ReloadCurrentSelectedBus();
+    EXPECT_TRUE(IsRed(Active())) << "and the bus that drives wears it";
+    EXPECT_TRUE(IsRed(Shown()));
+}
+
+TEST_F(GarageStepsTest, ALiveryWhoseCopyCannotBeWrittenIsRefusedAndTheAppliedOneStays) {
+    ASSERT_TRUE(ReachMainMenu());
+    // As root, access rights deny nothing: the livery folder's place is taken by a file, or the copy's
+    // place by a folder.
+    const auto refusedWithNothingChanged = [this](const char* what) {
+        const std::string stored = engine::StoredSettings::GetString("sLiveries", "");
+        out.str("");
+        ASSERT_TRUE(Run("livery:pick=" + Png("red.png", 32, 16))) << out.str();
+        const int width = Active()->width();
+        const engine::Color colour = Active()->GetPixel(0, 0);
+        EXPECT_FALSE(Run("livery:apply")) << what;
+        EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+        EXPECT_FALSE(InterfaceProbe::IsOpen("popup"));
+        EXPECT_EQ(Active()->width(), width) << what << ": the bus that drives keeps the applied livery";
+        EXPECT_EQ(Active()->GetPixel(0, 0), colour) << what;
+        EXPECT_EQ(engine::StoredSettings::GetString("sLiveries", ""), stored) << what;
+        EXPECT_TRUE(Find<LiverySubMenu>()->HasUnsavedChanges()) << what << ": the pick waits to be applied again";
+        ASSERT_TRUE(InterfaceProbe::Press("Cancel Livery"));
+        Step(2);
+    };
+    std::ofstream(Storage() / "livery") << "not a folder";
+    refusedWithNothingChanged("a file where the livery folder goes");
+    EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
+
+    fs::remove(Storage() / "livery");
+    ASSERT_TRUE(Run("livery:pick=" + Png("green.jpg", 8, 8, {10, 200, 10, 255})) && Run("livery:apply")) << out.str();
+    const auto jpg = Bytes(Storage() / "livery/JB-001.jpg");
+    ASSERT_FALSE(jpg.empty());
+    fs::create_directories(Storage() / "livery/JB-001.png/inside");
+    refusedWithNothingChanged("a folder where the copy goes");
+    ASSERT_NE(ThePlayer().settings->customLivery.GetLivery("JB-001"), nullptr);
+    EXPECT_EQ(ThePlayer().settings->customLivery.GetLivery("JB-001")->liveryName, "JB-001.jpg");
+    EXPECT_EQ(Bytes(Storage() / "livery/JB-001.jpg"), jpg);
+
+    RestartEngine();
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_NE(Active(), nullptr);
+    EXPECT_EQ(Active()->width(), 8) << "the next start shows the applied livery";
+}
+
+TEST_F(GarageStepsTest, AHornWhoseCopyCannotBeWrittenIsRefusedAndTheAppliedOneStays) {
+    ASSERT_TRUE(ReachMainMenu());
+    const std::string applied = Horn();
+    ASSERT_TRUE(Run("horn:pick=1," + applied) && Run("horn:apply")) << out.str();
+    const fs::path copy = Storage() / "horn/JB-001/Horn-001.wav";
+    const auto bytes = Bytes(copy);
+    ASSERT_FALSE(bytes.empty());
+    const auto samples = GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples();
+
+    // Another kind of file for slot 1 goes to Horn-001.flac, where a folder stands.
+    fs::create_directories(Storage() / "horn/JB-001/Horn-001.flac/inside");
+    out.str("");
+    ASSERT_TRUE(Run("horn:pick=1," + Horn("other.flac", "Sounds/Horn-03.wav"))) << out.str();
+    EXPECT_FALSE(Run("horn:apply"));
+    EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+    EXPECT_EQ(Bytes(copy), bytes) << "the applied horn's copy is kept";
+    const BusHornModel* record = ThePlayer().settings->customHorn.GetBusHornModelAt("JB-001", 1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fileName, "Horn-001.wav");
+    EXPECT_EQ(GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples(), samples);
+    EXPECT_TRUE(Find<HornSubMenu>()->AnyUnsavedChanges()) << "the pick waits to be applied again";
+
+    // Slot 0 of a bus whose horn folder cannot be made: nothing is recorded.
+    ASSERT_TRUE(InterfaceProbe::Press("Cancel Horns"));
+    Step(2);
+    ASSERT_TRUE(Run("shop:buy=JB-003")) << out.str();
+    std::ofstream(Storage() / "horn/JB-003") << "not a folder";
+    out.str("");
+    ASSERT_TRUE(Run("horn:pick=0," + applied)) << out.str();
+    EXPECT_FALSE(Run("horn:apply"));
+    EXPECT_NE(out.str().find("The copy could not be saved on the device"), std::string::npos) << out.str();
+    EXPECT_EQ(ThePlayer().settings->customHorn.GetBusHornModelAt("JB-003", 0), nullptr);
+
+    RestartEngine();
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(Run("garage:select=JB-001")) << out.str();
+    ASSERT_NE(ThePlayer().settings->customHorn.GetBusHornModelAt("JB-001", 1), nullptr);
+    EXPECT_EQ(GameController::Instance()->GetPlayerAudio().GetAudioClip(1)->samples(), samples)
+        << "the next start plays the applied horn";
+}
+
+TEST_F(GarageStepsTest, ALinkAtTheStoredPathIsReplacedAndItsTargetOutsideIsNotWritten) {
+    ASSERT_TRUE(ReachMainMenu());
+    const fs::path outside = files_ / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "mine.png") << "MINE";
+    std::ofstream(outside / "mine.wav") << "MINE";
+    fs::create_directories(Storage() / "livery");
+    fs::create_directories(Storage() / "horn/JB-001");
+    fs::create_symlink(outside / "mine.png", Storage() / "livery/JB-001.png");
+    fs::create_symlink(outside / "mine.wav", Storage() / "horn/JB-001/Horn-001.wav");
+
+    ASSERT_TRUE(Run("livery:pick=" + Png("photo.png", 32, 16)) && Run("livery:apply")) << out.str();
+    const std::string horn = Horn();
+    ASSERT_TRUE(Run("horn:pick=1," + horn) && Run("horn:apply")) << out.str();
+
+    for (const char* file : {"mine.png", "mine.wav"}) {
+        const auto kept = Bytes(outside / file);
+        EXPECT_EQ(std::string(kept.begin(), kept.end()), "MINE") << file << " outside the storage folder";
+    }
+    for (const fs::path copy : {Storage() / "livery/JB-001.png", Storage() / "horn/JB-001/Horn-001.wav"}) {
+        EXPECT_FALSE(fs::is_symlink(copy)) << copy;
+        EXPECT_TRUE(fs::is_regular_file(copy)) << copy;
+    }
+    std::string why;
+    auto copied = engine::DecodeImage(Bytes(Storage() / "livery/JB-001.png"), 64, &why);
+    ASSERT_TRUE(copied) << why;
+    EXPECT_EQ(copied->width, 32);
+    EXPECT_EQ(Bytes(Storage() / "horn/JB-001/Horn-001.wav"), Bytes(horn));
 }
 
 }  // namespace

@@ -153,14 +153,16 @@ TEST_F(VehicleCameraJourneyTest, AScreenshotHasTheScreensSizeShowsTheBusAndOnlyA
     const engine::Texture2D& picture = *shots.back().screenshot;
     EXPECT_EQ(picture.width(), 320);
     EXPECT_EQ(picture.height(), 180);
-    // The chase camera has the bus's painted body in the middle of the lower half of the picture:
-    // strongly coloured pixels, neither the grey road nor the green grass around it.
+    // The chase camera has the bus's body in its livery (the default bus's is light with a red band)
+    // in the middle of the lower half of the picture: light or strongly coloured pixels, neither the
+    // dark grey road nor the green grass around it.
     int painted = 0;
     for (int y = 20; y < 90; ++y) {
         for (int x = 130; x < 190; ++x) {
             const engine::Color c = picture.GetPixel(x, y);
-            const float spread = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-            painted += spread > 0.25f && !(c.g > c.r && c.g > c.b);
+            const float brightest = std::max({c.r, c.g, c.b});
+            const float spread = brightest - std::min({c.r, c.g, c.b});
+            painted += (spread > 0.25f || brightest > 0.55f) && !(c.g > c.r && c.g > c.b);
         }
     }
     EXPECT_GT(painted, 300) << "the bus shows on the picture";

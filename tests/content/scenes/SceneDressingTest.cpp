@@ -17,8 +17,8 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Renderer.hpp"
-#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture2D.hpp"
+#include "support/CameraPicture.hpp"
 #include "support/EngineFixture.hpp"
 
 namespace {
@@ -29,14 +29,7 @@ using busgame::test::EngineFixture;
 engine::Texture2D LookDownOnTheRoad(float z) {
     engine::GameObject* eye = engine::GameObject::Create("Eye");
     eye->transform().SetPositionAndRotation({TrackScenes::kRoadX, 40.0f, z}, engine::Quaternion::Euler(90.0f, 0.0f, 0.0f));
-    auto* camera = eye->AddComponent<engine::Camera>();
-    auto target = std::make_shared<engine::RenderTexture>(64, 64);
-    camera->targetTexture = target;
-    engine::RenderTexture::SetActive(target);
-    engine::Texture2D picture(64, 64, engine::TextureFormat::RGB24, false);
-    picture.ReadPixels(engine::Rect(0, 0, 64, 64), 0, 0);
-    engine::RenderTexture::SetActive(nullptr);
-    return picture;
+    return busgame::test::DrawCamera(*eye->AddComponent<engine::Camera>(), 64, 64);
 }
 
 class SceneDressingTest : public EngineFixture {};

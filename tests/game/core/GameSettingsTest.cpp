@@ -7,6 +7,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/QualitySettings.hpp"
+#include "engine/serialization/Json.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "game/core/StringManager.hpp"
@@ -136,7 +137,76 @@ TEST_F(GameSettingsTest, MalformedJsonGivesAFreshRecordAndTheLoadGoesOn) {
     EXPECT_EQ(settings.steerSensitivity, 70);
     EXPECT_EQ(settings.trafficDensity, 2) << "keys after the broken record are still read";
     EXPECT_TRUE(settings.busPreferences.busPrefList.empty());
-    EXPECT_EQ(StoredSettings::GetString("sBusPrefs"), R"({"busPrefList":[]})") << "written back fresh";
+    EXPECT_EQ(StoredSettings::GetString("sBusPrefs"), "{not json") << "kept as stored: nothing was changed";
     EXPECT_TRUE(StoredSettings::HasKey("sHorns"));
     EXPECT_TRUE(log.Contains("sBusPrefs is malformed"));
+
+    settings.busPreferences.Get("JB-001").driverHPosAdj = 0.5f;
+    settings.Save();
+    EXPECT_EQ(StoredSettings::GetString("sBusPrefs"), R"({"busPrefList":[{"id":"JB-001","driverHPosAdj":0.5}]})")
+        << "a real change is stored";
+}
+
+TEST_F(GameSettingsTest, ADamagedListEntryCostsOnlyItselfAndTheStoredTextWaitsForARealChange) {
+    const std::string jb1 = R"({"busID":"JB-001","liveryName":"JB-001.png","liveryFile":"/p/livery.png"})";
+    const std::string jb3 = R"({"busID":"JB-003","liveryName":"JB-003.jpg","liveryFile":"/p/b.jpg"})";
+    const std::string horn0 = R"({"busID":"JB-001","hornIndex":0,"fileName":"Horn-000.wav","originalPath":"/p/h.wav"})";
+    const std::string horn2 = R"({"busID":"JB-003","hornIndex":2,"fileName":"Horn-002.mp3","originalPath":"/p/t.mp3"})";
+    const std::string pref = R"({"id":"JB-002","driverHPosAdj":-12.5})";
+    const struct {
+        const char* key;
+        std::string stored;
+        std::string kept;  // the record as loaded
+    } cases[] = {
+        {"sLiveries", R"({"liveryList":[)" + jb1 + R"(,{"busID":5,"liveryName":"x.png","liveryFile":"/x"},)" + jb3 + "]}",
+         R"({"liveryList":[)" + jb1 + "," + jb3 + "]}"},
+        {"sLiveries", R"({"liveryList":[42,null,"JB-002",[],)" + jb3 + "]}", R"({"liveryList":[)" + jb3 + "]}"},
+        {"sLiveries", R"({"liveryList":[)" + jb1 + R"(,{"busID":"JB-00)", R"({"liveryList":[]})"},
+        {"sHorns", R"({"busHornModelList":[)" + horn0 +
+                       R"(,{"busID":"JB-001","hornIndex":"1","fileName":"Horn-001.wav","originalPath":"/p"},)" + horn2 + "]}",
+         R"({"busHornModelList":[)" + horn0 + "," + horn2 + "]}"},
+        {"sHorns", R"({"busHornModelList":[{"busID":"JB-001","hornIndex":1e20,"fileName":"Horn-001.wav"},)" + horn2 + "]}",
+         R"({"busHornModelList":[)" + horn2 + "]}"},
+        {"sHorns", R"({"busHornModelList":7})", R"({"busHornModelList":[]})"},
+        {"sBusPrefs", R"({"busPrefList":[{"id":"JB-001","driverHPosAdj":"left"},)" + pref + "]}",
+         R"({"busPrefList":[)" + pref + "]}"},
+    };
+    for (const auto& c : cases) {
+        StoredSettings::DeleteAll();
+        StoredSettings::SetString(c.key, c.stored);
+        busgame::test::LogCapture log;
+        GameSettings settings;
+        settings.Load();
+        const std::string key = c.key;
+        const auto loaded = key == "sLiveries" ? engine::JsonUtility::ToJson(settings.customLivery)
+                            : key == "sHorns"  ? engine::JsonUtility::ToJson(settings.customHorn)
+                                               : engine::JsonUtility::ToJson(settings.busPreferences);
+        EXPECT_EQ(loaded, c.kept) << c.stored;
+        EXPECT_TRUE(log.Contains(std::string("Stored settings record ") + c.key)) << c.stored;
+        settings.Save();
+        EXPECT_EQ(StoredSettings::GetString(c.key), c.stored) << "an unchanged record does not overwrite the text";
+
+        // A change of another bus's record stores the kept entries with it.
+        std::string changed;
+        if (key == "sLiveries") {
+            settings.customLivery.AddLivery({"JB-005", "JB-005.png", "/p/new.png"});
+            changed = engine::JsonUtility::ToJson(settings.customLivery);
+        } else if (key == "sHorns") {
+            settings.customHorn.AddBusHornModel("JB-005", {"JB-005", 1, "Horn-001.ogg", "/p/new.ogg"});
+            changed = engine::JsonUtility::ToJson(settings.customHorn);
+        } else {
+            settings.busPreferences.Get("JB-005");
+            changed = engine::JsonUtility::ToJson(settings.busPreferences);
+        }
+        settings.Save();
+        EXPECT_EQ(StoredSettings::GetString(c.key), changed) << c.stored;
+        EXPECT_EQ(changed.substr(0, c.kept.size() - 2), c.kept.substr(0, c.kept.size() - 2)) << c.stored;
+
+        GameSettings next;
+        next.Load();
+        const auto reread = key == "sLiveries" ? engine::JsonUtility::ToJson(next.customLivery)
+                            : key == "sHorns"  ? engine::JsonUtility::ToJson(next.customHorn)
+                                               : engine::JsonUtility::ToJson(next.busPreferences);
+        EXPECT_EQ(reread, changed) << "the next start reads every kept entry";
+    }
 }

@@ -35,7 +35,7 @@ protected:
     LoadBusModel* loader = nullptr;
 };
 
-TEST_F(LoadBusModelTest, ACustomLiveryIsShownCommittedAndCachedUnderItsPickedPath) {
+TEST_F(LoadBusModelTest, ACustomLiveryIsShownCommittedAndCachedUnderItsStoredCopy) {
     RecordLivery();
     int finished = 0;
     loader->ShowBus("G1", [&finished] { ++finished; }, false);
@@ -48,7 +48,8 @@ TEST_F(LoadBusModelTest, ACustomLiveryIsShownCommittedAndCachedUnderItsPickedPat
     EXPECT_EQ(shown->width(), 4) << "the copy in the livery folder, not the default";
     EXPECT_EQ(Livery()->CurrentTexture(), shown);
     EXPECT_EQ(controller->CurrentActiveTexture(), shown);
-    EXPECT_EQ(cache().cacheKey, "/picked/my.png");
+    const std::string stored = (StorageFolder() / "livery" / "G1.png").string();
+    EXPECT_EQ(cache().cacheKey, stored) << "not the picked path, which another bus's livery may share";
     EXPECT_EQ(cache().PlayerTexture, shown);
     EXPECT_FALSE(loader->isShowingBus);
 
@@ -56,7 +57,7 @@ TEST_F(LoadBusModelTest, ACustomLiveryIsShownCommittedAndCachedUnderItsPickedPat
     loader->ShowBus("G1", nullptr, true);
     EXPECT_EQ(Livery()->GetLiveryTexture()->width(), 256) << "the default livery resource";
     EXPECT_EQ(controller->CurrentActiveTexture(), shown);
-    EXPECT_EQ(cache().cacheKey, "/picked/my.png");
+    EXPECT_EQ(cache().cacheKey, stored);
 }
 
 TEST_F(LoadBusModelTest, DamagedOrHostileLiveryRecordsFallBackToTheDefault) {
