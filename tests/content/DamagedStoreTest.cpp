@@ -308,4 +308,60 @@ TEST_F(DamagedStoreTest, ADamagedRouteOrBusStateDropsTheWholeCareerSoANewRouteKe
     }
 }
 
+TEST_F(DamagedStoreTest, SavedRidersBeyondTheBusesSeatsAreLeftOutWithAWarning) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRouteAndPressReady());
+    ASSERT_TRUE(RouteArrived());
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(BackInTheMainMenu());
+    RestartEngine();
+    const std::string passengers = engine::StoredSettings::GetString("cPassengerData");
+    const std::string none = "\"passengerStates\":[]";
+    ASSERT_NE(passengers.find(none), std::string::npos) << passengers;
+
+    const struct {
+        int saved;
+        int seated;
+        bool warned;
+    } cases[] = {{40, 40, false}, {41, 40, true}, {5000, 40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string riders;
+        for (int i = 0; i < c.saved; ++i) {
+            riders += std::string(i ? "," : "") +
+                      R"({"passengerName":"psg_ibu1","sourceCity":"Cendana","destinationCity":"Tirtapura"})";
+        }
+        std::string crowded = passengers;
+        crowded.replace(crowded.find(none), none.size(), "\"passengerStates\":[" + riders + "]");
+        ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), "UPDATE stored_settings SET value = " + Quoted(crowded) +
+                                                          " WHERE key = 'cPassengerData'"),
+                  "");
+        GameMode::CAREER_MODE->LastPassengerData() = JsonDatabase::PassengerData{};
+        RestartEngine();
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        ASSERT_TRUE(Tap("Continue"));
+        ASSERT_TRUE(RouteArrived());
+        Step(2);
+        GameController* gc = GameController::Instance();
+        ASSERT_TRUE(gc->passengerController);
+        EXPECT_EQ(static_cast<int>(gc->passengerController->passengerOnBus.size()), c.seated);
+        EXPECT_NE(DriveInterfaceSteps::PanelStatus().find("panel passengers 40/40,"), std::string::npos)
+            << DriveInterfaceSteps::PanelStatus();
+        EXPECT_EQ(LoggedSomething("exceed the bus's 40 seats"), c.warned);
+        gc->EndGame(content::kMainScene);
+        ASSERT_TRUE(BackInTheMainMenu());
+        RestartEngine();
+        // The career goes on with the riders who fit: the arrival's save keeps only them.
+        const std::string stored = engine::StoredSettings::GetString("cPassengerData");
+        int kept = 0;
+        for (auto at = stored.find("\"passengerName\""); at != std::string::npos; at = stored.find("\"passengerName\"", at + 1)) {
+            ++kept;
+        }
+        EXPECT_EQ(kept, c.seated);
+    }
+}
+
 }  // namespace
