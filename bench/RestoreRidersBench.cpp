@@ -105,6 +105,7 @@ void BM_RestoreRidersWithoutASeatLimit(benchmark::State& state) { RunRestore(sta
 }  // namespace
 
 BENCHMARK(BM_RestoreRidersOnASeatedBus)
-    ->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+    ->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+// Every rider becomes an object here, and taking 64k of them down again between runs takes minutes.
 BENCHMARK(BM_RestoreRidersWithoutASeatLimit)
-    ->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+    ->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
