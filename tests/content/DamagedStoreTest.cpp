@@ -4,16 +4,12 @@
 #include <sqlite3.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 
-#include "content/BusDriver.hpp"
-#include "content/CareerDriveSteps.hpp"
 #include "content/Content.hpp"
 #include "content/DriveInterfaceSteps.hpp"
 #include "content/InterfaceProbe.hpp"
-#include "content/RouteDrive.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
@@ -222,28 +218,8 @@ TEST_F(DamagedStoreTest, ADamagedRouteOrBusStateDropsTheWholeCareerSoANewRouteKe
     // A career driven as a player drives it: riders taken on at the source's station, saved at the
     // next track's arrival, then left through the pause menu.
     ASSERT_TRUE(ReachMainMenu());
-    ASSERT_TRUE(OpenRouteSelection());
-    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
-    {
-        std::ostringstream log;
-        BusDriver driver(Keys(), log);
-        RouteDrive drive(driver, log);
-        CareerDriveSteps career(driver, log, false);
-        const auto onTheRoad = [] {
-            const auto& route = GameController::Instance()->sceneController;
-            return route && route->TrackIndex() >= 1 && route->StartDetectPos();
-        };
-        for (int frame = 0; frame < 60 * 60 * 4 && !onTheRoad(); ++frame) {
-            Step();
-            drive.Step();
-            career.Step();
-            driver.Step(kDt);
-        }
-        ASSERT_TRUE(onTheRoad()) << log.str();
-        ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
-        ASSERT_TRUE(DriveInterfaceSteps(Keys(), log).LeaveRoute()) << log.str();
-    }
+    std::string log;
+    ASSERT_TRUE(DriveACareerOntoTheRoadAndLeave(log)) << log;
     ASSERT_TRUE(BackInTheMainMenu());
     RestartEngine();
     const std::string state = engine::StoredSettings::GetString("cState");
