@@ -36,8 +36,11 @@ bool GameSession::Start() {
     const std::filesystem::path dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
-    if (error) {
-        out_ << "busgame: cannot create the storage folder " << dataDir << ": " << error.message() << '\n';
+    if (!std::filesystem::is_directory(dataDir)) {
+        out_ << "busgame: cannot open the stored settings in " << dataDir.string() << ": "
+             << (std::filesystem::exists(dataDir) ? "it is not a folder"
+                                                  : "the folder cannot be made (" + error.message() + ")")
+             << "; stopping\n";
         return false;
     }
     engine::Engine::Options engineOptions;
@@ -51,8 +54,8 @@ bool GameSession::Start() {
     engine_ = std::make_unique<engine::Engine>(engineOptions);
     if (!engine_->settings().IsPersistent()) {
         // Playing on would show a first start over the player's real record and save nothing.
-        out_ << "busgame: cannot open the stored settings in " << dataDir.string()
-             << " (another process may be using them); stopping\n";
+        out_ << "busgame: cannot open the stored settings in " << dataDir.string() << ": "
+             << engine_->settings().OpenFailure() << "; stopping\n";
         return false;
     }
     if (!ApplyServiceScript()) {

@@ -42,7 +42,8 @@ public:
     GameSession& operator=(const GameSession&) = delete;
 
     /// Creates the storage folder and the engine and registers the content; false (after a
-    /// message) when the folder cannot be made or a remote value is malformed.
+    /// message saying why) when the folder or the stored settings in it cannot be opened, or a
+    /// remote value is malformed.
     bool Start();
     /// Loads the menu scene and steps until the title flow has opened the main menu and the
     /// loading bar is done.

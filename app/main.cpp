@@ -85,10 +85,11 @@ const double kLongestDrive =
 struct SessionFlags {
     std::string dataDir;
     std::uint32_t seed = 0;
+    CLI::Option* dataDirOption = nullptr;
     CLI::Option* seedOption = nullptr;
 
     void Add(CLI::App& command, GameSession::Options& session) {
-        command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
+        dataDirOption = command.add_option("--data-dir", dataDir, "Storage folder (default $XDG_DATA_HOME/busgame)");
         seedOption = command.add_option("--seed", seed, "Seed of the random generator");
         command.add_option("--no-network", session.noNetworkSeconds, "No network for the first S seconds")
             ->check(NumberUpTo(kLargestFloat));
@@ -99,9 +100,16 @@ struct SessionFlags {
         command.add_flag("--realtime", session.realtime, "Pace frames to the wall clock");
     }
 
-    void ApplyTo(GameSession::Options& session) const {
+    /// False (after a message) for a --data-dir given an empty text: the session would take it for
+    /// the default folder and play over the record stored there.
+    bool ApplyTo(GameSession::Options& session, std::ostream& out) const {
+        if (*dataDirOption && dataDir.empty()) {
+            out << "busgame: error: --data-dir expects a folder, got an empty text\n";
+            return false;
+        }
         session.dataDir = dataDir;
         if (*seedOption) session.seed = seed;
+        return true;
     }
 };
 }  // namespace
@@ -191,12 +199,12 @@ int main(int argc, char** argv) {
     }
 
     if (*garageCommand) {
-        garageFlags.ApplyTo(garage.session);
+        if (!garageFlags.ApplyTo(garage.session, std::cout)) return 1;
         return GarageCommand(garage, std::cout).Run();
     }
 
     if (*playCommand) {
-        playFlags.ApplyTo(play.session);
+        if (!playFlags.ApplyTo(play.session, std::cout)) return 1;
         if (*playFuelOption) play.fuel = playFuel;
         if (*playHourOption) play.hour = playHour;
         if (*playAudioOption) play.audio = playAudio;
@@ -207,6 +215,6 @@ int main(int argc, char** argv) {
         play.timedDrive = secondsOption->count() > 0;
         return PlayCommand(play, std::cout).Run();
     }
-    settingsFlags.ApplyTo(settings.session);
+    if (!settingsFlags.ApplyTo(settings.session, std::cout)) return 1;
     return SettingsCommand(settings, std::cout).Run();
 }

@@ -1,4 +1,5 @@
-// A frame of a busy station: every spawner full of waiting passengers and 20 passengers walking.
+// A frame of a busy station: every spawner full of waiting passengers and 20 passengers walking;
+// restoring the riders of a saved career.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -156,5 +157,53 @@ void BM_BusiestSampleTrackFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BusiestSampleTrackFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+/// Continuing a career: the passenger service restoring a saved record of N riders from A to B, one
+/// restore an iteration (the controller is made, which restores the record, then untimed taken down
+/// with its riders). The time per rider stays flat as N grows.
+void RunRestore(benchmark::State& state, int seats) {
+    const int riders = static_cast<int>(state.range(0));
+    PassengerWorld world;
+    world.pc->targetBus->GetComponent<ZORVEKVehicleVisualEffects>()->passengerCountLimit = seats;
+    // The route's cities come from the world map: without them no saved rider has a place to go.
+    GameController::Instance()->database->SetWorldMap();
+    JsonDatabase::PassengerData record;
+    record.passengerDestination = {{"A", "B", 40}};
+    const auto& models = PassengerTemplates::ModelNames();
+    for (int i = 0; i < riders; ++i) {
+        JsonDatabase::PassengerState rider;
+        rider.passengerName = models[static_cast<std::size_t>(i) % models.size()];
+        rider.sourceCity = "A";
+        rider.destinationCity = "B";
+        record.passengerStates.push_back(std::move(rider));
+    }
+    std::size_t seated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        GameMode::CAREER_MODE->LastPassengerData() = record;
+        state.ResumeTiming();
+        engine::GameObject* object = engine::GameObject::Create("PassengerController");
+        auto* controller = object->AddComponent<PassengerController>();
+        state.PauseTiming();
+        seated = controller->passengerOnBus.size();
+        engine::DestroyImmediate(object);
+        state.ResumeTiming();
+    }
+    state.counters["seated"] = static_cast<double>(seated);
+    state.counters["s_per_rider"] = benchmark::Counter(static_cast<double>(riders) * static_cast<double>(state.iterations()),
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    GameMode::CAREER_MODE->ResetState();
+}
+
+/// The sample buses' 40 seats: at most 40 riders are seated, the rest of the record is read and left out.
+void BM_RestoreRidersOnASeatedBus(benchmark::State& state) { RunRestore(state, 40); }
+BENCHMARK(BM_RestoreRidersOnASeatedBus)
+    ->RangeMultiplier(4)->Range(1 << 10, 1 << 18)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
+
+/// A bus without a seat limit: every rider of the record is seated. (It stops at 16k riders: taking
+/// 64k of them down again between runs takes minutes.)
+void BM_RestoreRidersWithoutASeatLimit(benchmark::State& state) { RunRestore(state, 0); }
+BENCHMARK(BM_RestoreRidersWithoutASeatLimit)
+    ->RangeMultiplier(4)->Range(1 << 10, 1 << 14)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(false);
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace engine {
 namespace {
@@ -98,9 +99,23 @@ SettingsStore::~SettingsStore() {
 
 bool SettingsStore::Open(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
     std::error_code error;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), error);
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    if (path.has_parent_path()) std::filesystem::create_directories(folder, error);
+    if (!std::filesystem::is_directory(folder)) {
+        const bool exists = std::filesystem::exists(folder);
+        openFailure_ = exists ? folder.string() + " is not a folder"
+                              : "the folder " + folder.string() + " cannot be made (" + error.message() + ")";
+        std::fprintf(stderr, "StoredSettings: %s\n", openFailure_.c_str());
+        return false;
+    }
     if (sqlite3_open_v2(path.string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         Report("cannot open " + path.string(), db_);
+        return Fail(path);
+    }
+    // SQLite opens a file it may not write read-only: every frame's save would then fail.
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        openFailure_ = path.string() + " cannot be written";
+        std::fprintf(stderr, "StoredSettings: %s\n", openFailure_.c_str());
         return false;
     }
     // Reading the store at start must not give up on a lock another process holds briefly: without
@@ -114,10 +129,46 @@ bool SettingsStore::Open(const std::filesystem::path& path, std::chrono::millise
     Exec("PRAGMA synchronous=NORMAL");
     if (!Exec("CREATE TABLE IF NOT EXISTS stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)") ||
         !LoadAll())
-        return false;
+        return Fail(path);
     // Another process holding the file only delays a frame briefly; the commit is retried next frame.
     sqlite3_busy_timeout(db_, kFrameLockWaitMs);
     return true;
+}
+
+bool SettingsStore::Fail(const std::filesystem::path& path) {
+    const std::string file = path.string();
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    switch (db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            openFailure_ = file + " is locked by another process";
+            break;
+        case SQLITE_NOTADB:
+            openFailure_ = file + " is not a database";
+            break;
+        case SQLITE_CORRUPT:
+            openFailure_ = file + " is damaged";
+            break;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            openFailure_ = file + " cannot be written";
+            break;
+        case SQLITE_FULL:
+            openFailure_ = "the disk holding " + file + " is full";
+            break;
+        case SQLITE_CANTOPEN:
+            if (std::filesystem::is_directory(path)) {
+                openFailure_ = file + " is a folder, not a file";
+            } else if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+                openFailure_ = "the folder " + folder.string() + " cannot be written";
+            } else {
+                openFailure_ = file + " cannot be opened";
+            }
+            break;
+        default:
+            openFailure_ = file + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
+    }
+    return false;
 }
 
 bool SettingsStore::LoadAll() {

@@ -38,8 +38,8 @@ public:
 
     /// Opens (creating when missing) the database file at path, creating its folder when needed, and
     /// loads every stored value, waiting up to lockWait for a lock held by another process. When the
-    /// file cannot be opened or read, the failure is written to stderr and the store keeps its values
-    /// in memory only (IsPersistent() is false).
+    /// file cannot be opened, read or written, the failure is written to stderr, OpenFailure() says
+    /// why and the store keeps its values in memory only (IsPersistent() is false).
     static std::unique_ptr<SettingsStore> OpenFile(const std::filesystem::path& path,
                                                    std::chrono::milliseconds lockWait = DefaultOpenLockWait);
     /// OpenFile(folder / FileName).
@@ -77,6 +77,10 @@ public:
 
     /// True when the store is backed by a file.
     bool IsPersistent() const { return db_ != nullptr; }
+    /// Why the file could not be opened, as a player can act on it ("... is not a database", "... is
+    /// locked by another process", "the folder ... cannot be written"); empty for an open file or a
+    /// store without one.
+    const std::string& OpenFailure() const { return openFailure_; }
     /// True when changes are waiting for the next commit.
     bool HasPendingChanges() const { return deleteAllPending_ || !dirty_.empty(); }
 
@@ -85,6 +89,8 @@ private:
 
     SettingsStore() = default;
     bool Open(const std::filesystem::path& path, std::chrono::milliseconds lockWait);
+    /// Sets openFailure_ from the last SQLite error on path and returns false.
+    bool Fail(const std::filesystem::path& path);
     bool LoadAll();
     void LoadRow(const std::string& key, const std::string& kind, sqlite3_stmt* row, int column);
     bool WriteChanges();
@@ -98,6 +104,7 @@ private:
     std::set<std::string> dirty_;
     std::set<std::string> unreadable_;  // stored, but no value of its kind could be read
     bool deleteAllPending_ = false;
+    std::string openFailure_;
 };
 
 }  // namespace engine

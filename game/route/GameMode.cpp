@@ -69,16 +69,18 @@ PopupAction CareerButton(const std::string& key, std::function<void()> action) {
     return PopupAction(key, std::move(action), false, false, std::nullopt, std::nullopt, true);
 }
 
+/// Reads the record stored under key; false (after a warning) when the key holds no such record.
 template <class Record>
-void ReadJsonKey(const std::string& key, Record& record) {
+bool ReadJsonKey(const std::string& key, Record& record) {
     if (!engine::StoredSettings::HasKey(key)) {
-        return;
+        return true;
     }
     if (auto parsed = engine::JsonUtility::FromJson<Record>(engine::StoredSettings::GetString(key))) {
         record = std::move(*parsed);
-    } else {
-        engine::Log::Warning("Saved career record is unreadable: " + key);
+        return true;
     }
+    engine::Log::Warning("Saved career record is unreadable: " + key);
+    return false;
 }
 }  // namespace
 
@@ -99,9 +101,16 @@ void GameMode::LoadGameplayState() {
         }
         _lastFuel = real ? stored : JsonDatabase::GameplayData::EMPTY_FLOAT;
     }
-    ReadJsonKey(_routeKey, _lastRoute);
-    ReadJsonKey(_stateKey, _lastState);
+    const bool routeRead = ReadJsonKey(_routeKey, _lastRoute);
+    const bool stateRead = ReadJsonKey(_stateKey, _lastState);
     ReadJsonKey(_rainKey, _lastRainData);
+    if (!routeRead || !stateRead) {
+        // Without its route or its bus state the career cannot be continued, and the next route
+        // would be a new one that inherits its riders, spawners and fuel: it goes whole, every key
+        // of it (the passenger record included, which the career then finds absent).
+        engine::Log::Warning("The saved career is dropped: it cannot be continued");
+        ResetState();
+    }
 }
 
 void GameMode::Enter() {

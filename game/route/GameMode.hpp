@@ -65,7 +65,8 @@ public:
 
     /// True when no career route is saved: the saved position is the origin or the track index is unset.
     virtual bool IsFinished();
-    /// Reads every stored key that exists into its record; absent or unreadable keys leave the record.
+    /// Reads every stored key that exists into its record; absent or unreadable keys leave the record,
+    /// but an unreadable route or bus state drops the whole saved career (ResetState).
     virtual void LoadGameplayState();
     /// Called by the title flow when a route starts: the trip figures of the saved career become
     /// those the coming drive adds to.

@@ -5,6 +5,8 @@
 #include <climits>
 #include <set>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/ObjectTemplate.hpp"
 #include "engine/core/Random.hpp"
@@ -152,6 +154,7 @@ void PassengerController::RestoreSaved() {
     }
     JsonDatabase::PassengerData& saved = gc->gameMode->LastPassengerData();
     RepairLegs(saved);
+    SeatSavedRiders(saved, gc->playerBus.get());
     if (!SavedRecordIsSound(saved)) {
         // One damaged entry would misplace or misprice the rest; the route goes on with no
         // passengers aboard and fresh stations, and the leg amounts stay.
@@ -169,6 +172,19 @@ void PassengerController::RestoreSaved() {
         passengerDroppedInfo[city] = record;
     }
     visitedCityTerminals = saved.visitedCityTerminals;
+}
+
+void PassengerController::SeatSavedRiders(JsonDatabase::PassengerData& data, const engine::GameObject* bus) {
+    const auto* effects = bus != nullptr ? bus->GetComponentInChildren<ZORVEKVehicleVisualEffects>(true) : nullptr;
+    const int seats = effects != nullptr ? effects->passengerCountLimit : 0;
+    auto& riders = data.passengerStates;
+    if (seats <= 0 || riders.size() <= static_cast<std::size_t>(seats)) {
+        return;
+    }
+    // More riders than seats never boarded this bus: the first to board keep their seats.
+    engine::Log::Warning(fmt::format("Saved riders ({}) exceed the bus's {} seats; only the first {} are restored",
+                                     riders.size(), seats, seats));
+    riders.resize(static_cast<std::size_t>(seats));
 }
 
 PassengerAI* PassengerController::MakeRidingPassenger(const std::string& model, const std::string& source,

@@ -105,6 +105,8 @@ private:
     /// Restores the saved passenger record; a damaged record gives a fresh passenger state.
     void RestoreSaved();
     bool SavedRecordIsSound(const JsonDatabase::PassengerData& data) const;
+    /// Keeps no more saved riders than the bus has seats (a limit of 0 keeps them all), with a warning.
+    static void SeatSavedRiders(JsonDatabase::PassengerData& data, const engine::GameObject* bus);
     /// Sets the saved leg amounts back to the catalogue's when they do not fit the route.
     void RepairLegs(JsonDatabase::PassengerData& data) const;
     void CalculateFares(const std::vector<RoadTripInfo::Entry>& trips);

@@ -32,16 +32,6 @@ namespace {
 
 class CareerDriveTest : public MenuSceneFixture {
 protected:
-    /// Drives as the runner does, frame by frame, until `done` or `frames` have passed.
-    template <typename Done>
-    void DriveUntil(RouteDrive& drive, CareerDriveSteps& career, BusDriver& driver, int frames, Done done) {
-        for (int frame = 0; frame < frames && !done(); ++frame) {
-            Step();
-            drive.Step();
-            career.Step();
-            driver.Step(kDt);
-        }
-    }
     /// Steps until the route has ended into the menu scene and its main menu shows.
     bool BackInTheMainMenu() {
         return StepUntil(
@@ -163,25 +153,10 @@ TEST_F(CareerDriveTest, ATwoCityCareerTakesPeopleOnAndPaysForThemAtTheDestinatio
 
 TEST_F(CareerDriveTest, ADamagedSavedPassengerRecordContinuesTheCareerWithFreshPassengersAndTheSameMoney) {
     ASSERT_TRUE(ReachMainMenu());
-    ASSERT_TRUE(OpenRouteSelection());
-    ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
-    ASSERT_TRUE(InterfaceProbe::Press("Ready"));
-    {
-        std::ostringstream log;
-        BusDriver driver(Keys(), log);
-        RouteDrive drive(driver, log);
-        CareerDriveSteps career(driver, log, false);
-        // On to the road track: its arrival saves the career with the riders taken on at the station.
-        const auto onTheRoad = [] {
-            const auto& route = GameController::Instance()->sceneController;
-            return route && route->TrackIndex() >= 1 && route->StartDetectPos();
-        };
-        DriveUntil(drive, career, driver, 60 * 60 * 4, [&] { return onTheRoad(); });
-        ASSERT_GT(career.passengers().Boarded(), 0) << log.str();
-        // Left as a player leaves it, which saves the career.
-        DriveInterfaceSteps steps(Keys(), log);
-        ASSERT_TRUE(steps.LeaveRoute()) << log.str();
-    }
+    // On to the road track: its arrival saves the career with the riders taken on at the station;
+    // then left as a player leaves it.
+    std::string log;
+    ASSERT_TRUE(DriveACareerOntoTheRoadAndLeave(log)) << log;
     ASSERT_TRUE(BackInTheMainMenu());
     ASSERT_NE(engine::StoredSettings::GetString("cPassengerData").find("\"passengerName\""), std::string::npos)
         << "the riders are saved with the career: " << engine::StoredSettings::GetString("cPassengerData");

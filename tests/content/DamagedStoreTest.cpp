@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <regex>
 #include <string>
 #include <string_view>
 
 #include "content/Content.hpp"
+#include "content/DriveInterfaceSteps.hpp"
 #include "content/InterfaceProbe.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/storage/StoredSettings.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/bus/MachineController.hpp"
 #include "game/core/Player.hpp"
+#include "game/route/PassengerAI.hpp"
+#include "game/route/PassengerController.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "support/SqlFile.hpp"
 #include "tests/content/MenuSceneFixture.hpp"
@@ -48,6 +53,38 @@ protected:
         sqlite3_finalize(select);
         sqlite3_close(db);
         return row;
+    }
+
+    /// Every row of the file as SQL values, "('key','kind',value),...", to be written back by StartOn.
+    std::string AllRows() const {
+        sqlite3* db = nullptr;
+        std::string rows;
+        sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_exec(
+            db, "SELECT quote(key), quote(kind), quote(value) FROM stored_settings",
+            [](void* out, int, char** values, char**) {
+                auto& text = *static_cast<std::string*>(out);
+                text += std::string(text.empty() ? "" : ",") + "(" + values[0] + "," + values[1] + "," + values[2] + ")";
+                return 0;
+            },
+            &rows, nullptr);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    static std::string Quoted(const std::string& text) {
+        return "'" + std::regex_replace(text, std::regex("'"), "''") + "'";
+    }
+
+    /// Steps until the route's track has loaded and the bus stands at its gate.
+    bool RouteArrived() {
+        return StepUntil([] { return GameController::Instance()->sceneController &&
+                                     GameController::Instance()->sceneController->StartDetectPos(); }, 1800);
+    }
+
+    bool BackInTheMainMenu() {
+        return StepUntil([] { return TitleScreenController::Instance() != nullptr && InterfaceProbe::IsOpen("page MainMenu") &&
+                                     !InterfaceProbe::IsFullScreenLoading(); }, 1800);
     }
 
     static Player& ThePlayer() { return *GameController::Instance()->player; }
@@ -174,6 +211,132 @@ TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
         EXPECT_FALSE(GameController::Instance()->sceneController->IsContinue());
         GameController::Instance()->EndGame(content::kMainScene);
         ASSERT_TRUE(ReachMainMenu());
+    }
+}
+
+TEST_F(DamagedStoreTest, ADamagedRouteOrBusStateDropsTheWholeCareerSoANewRouteKeepsNoneOfIt) {
+    // A career driven as a player drives it: riders taken on at the source's station, saved at the
+    // next track's arrival, then left through the pause menu.
+    ASSERT_TRUE(ReachMainMenu());
+    std::string log;
+    ASSERT_TRUE(DriveACareerOntoTheRoadAndLeave(log)) << log;
+    ASSERT_TRUE(BackInTheMainMenu());
+    RestartEngine();
+    const std::string state = engine::StoredSettings::GetString("cState");
+    const std::string route = engine::StoredSettings::GetString("cRoute");
+    ASSERT_NE(engine::StoredSettings::GetString("cPassengerData").find("\"passengerName\""), std::string::npos);
+    ASSERT_NE(state.find("\"hourTime\":"), std::string::npos) << state;
+    // A tank the new bus never has: the new route's own starts at the first filling.
+    ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), "UPDATE stored_settings SET value = 150.0 WHERE key = 'cFuelSecure'"), "");
+    const std::string saved = AllRows();
+
+    const std::regex hour("\"hourTime\":[^,]*");
+    const struct {
+        const char* what;
+        const char* key;
+        std::string damaged;
+    } cases[] = {
+        {"bus state cut short", "cState", state.substr(0, state.size() / 2)},
+        {"bus state with a NaN hour", "cState", std::regex_replace(state, hour, "\"hourTime\":NaN")},
+        {"bus state with a text for the hour", "cState", std::regex_replace(state, hour, "\"hourTime\":\"noon\"")},
+        {"bus state with a list for the position", "cState",
+         std::regex_replace(state, std::regex("\"worldPosition\":\\{[^}]*\\}"), "\"worldPosition\":[1,2,3]")},
+        {"route cut short", "cRoute", route.substr(0, route.size() - 3)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.damaged, c.key == std::string("cState") ? state : route);
+        // A new process: nothing of the career in memory, the file as the first run left it but one record.
+        GameMode::CAREER_MODE->LastRoute().Reset();
+        GameMode::CAREER_MODE->LastState().Reset();
+        GameMode::CAREER_MODE->LastPassengerData() = JsonDatabase::PassengerData{};
+        StartOn(saved);
+        ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), "UPDATE stored_settings SET value = " + Quoted(c.damaged) +
+                                                          " WHERE key = '" + c.key + "'"),
+                  "");
+        RestartEngine();
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        EXPECT_TRUE(Logged(std::string("Saved career record is unreadable: ") + c.key));
+        EXPECT_FALSE(InterfaceProbe::IsOpen("popup")) << "no career to continue is offered";
+        for (const char* key : {"cRoute", "cState", "cFuelSecure", "cRain", "cPassengerData"}) {
+            EXPECT_FALSE(engine::StoredSettings::HasKey(key)) << key << " of the dropped career is still stored";
+        }
+
+        ASSERT_TRUE(PickRoute("Karangsegara", "Sekarwangi"));
+        ASSERT_TRUE(InterfaceProbe::Press("Ready"));
+        ASSERT_TRUE(RouteArrived());
+        Step(2);
+        GameController* gc = GameController::Instance();
+        EXPECT_FALSE(gc->sceneController->IsContinue());
+        ASSERT_TRUE(gc->passengerController);
+        EXPECT_TRUE(gc->passengerController->passengerOnBus.empty()) << "nobody rides who never boarded";
+        int waiting = 0;
+        for (const PassengerAI* p : engine::FindObjectsOfType<PassengerAI>()) {
+            waiting += p->passengerPhase == PassengerAI::Phase::PickedUp ? 1 : 0;
+        }
+        EXPECT_GT(waiting, 0) << "people wait at the source's station";
+        const auto* machine = gc->playerBus->GetComponent<MachineController>();
+        EXPECT_NEAR(machine->FuelLevel(), MachineController::kFirstFilling, 0.5f) << "the new bus's own tank";
+        gc->EndGame(content::kMainScene);
+        ASSERT_TRUE(BackInTheMainMenu());
+    }
+}
+
+TEST_F(DamagedStoreTest, SavedRidersBeyondTheBusesSeatsAreLeftOutWithAWarning) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(OpenRouteSelection());
+    ASSERT_TRUE(PickRouteAndPressReady());
+    ASSERT_TRUE(RouteArrived());
+    GameController::Instance()->EndGame(content::kMainScene);
+    ASSERT_TRUE(BackInTheMainMenu());
+    RestartEngine();
+    const std::string passengers = engine::StoredSettings::GetString("cPassengerData");
+    const std::string none = "\"passengerStates\":[]";
+    ASSERT_NE(passengers.find(none), std::string::npos) << passengers;
+
+    const struct {
+        int saved;
+        int seated;
+        bool warned;
+    } cases[] = {{40, 40, false}, {41, 40, true}, {5000, 40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::string riders;
+        for (int i = 0; i < c.saved; ++i) {
+            riders += std::string(i ? "," : "") +
+                      R"({"passengerName":"psg_ibu1","sourceCity":"Cendana","destinationCity":"Tirtapura"})";
+        }
+        std::string crowded = passengers;
+        crowded.replace(crowded.find(none), none.size(), "\"passengerStates\":[" + riders + "]");
+        ASSERT_EQ(busgame::test::ExecOnFile(DbPath(), "UPDATE stored_settings SET value = " + Quoted(crowded) +
+                                                          " WHERE key = 'cPassengerData'"),
+                  "");
+        GameMode::CAREER_MODE->LastPassengerData() = JsonDatabase::PassengerData{};
+        RestartEngine();
+        logLines.clear();
+        ASSERT_TRUE(ReachMainMenu());
+        ASSERT_TRUE(OpenRouteSelection());
+        ASSERT_TRUE(Tap("Continue"));
+        ASSERT_TRUE(RouteArrived());
+        Step(2);
+        GameController* gc = GameController::Instance();
+        ASSERT_TRUE(gc->passengerController);
+        EXPECT_EQ(static_cast<int>(gc->passengerController->passengerOnBus.size()), c.seated);
+        EXPECT_NE(DriveInterfaceSteps::PanelStatus().find("panel passengers 40/40,"), std::string::npos)
+            << DriveInterfaceSteps::PanelStatus();
+        EXPECT_EQ(LoggedSomething("exceed the bus's 40 seats"), c.warned);
+        gc->EndGame(content::kMainScene);
+        ASSERT_TRUE(BackInTheMainMenu());
+        RestartEngine();
+        // The career goes on with the riders who fit: the arrival's save keeps only them.
+        const std::string stored = engine::StoredSettings::GetString("cPassengerData");
+        int kept = 0;
+        for (auto at = stored.find("\"passengerName\""); at != std::string::npos; at = stored.find("\"passengerName\"", at + 1)) {
+            ++kept;
+        }
+        EXPECT_EQ(kept, c.seated);
     }
 }
 

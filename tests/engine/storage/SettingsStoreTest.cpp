@@ -162,9 +162,63 @@ TEST_F(SettingsStoreTest, AnUnopenableFileFallsBackToMemory) {
     const std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("keeping settings in memory only"), std::string::npos) << log;
     EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(store->OpenFailure(), (folder_ / "data").string() + " is not a folder");
     store->SetInt("a", 1);
     store->CommitFrame();
     EXPECT_EQ(store->GetInt("a"), 1);
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotHoldTheSettingsSaysWhy) {
+    std::filesystem::create_directories(DbPath().parent_path());
+    std::ofstream(DbPath()) << "these bytes are no SQLite database, just text long enough to be read as a header";
+    testing::internal::CaptureStderr();
+    auto garbage = SettingsStore::OpenFile(DbPath());
+    const std::filesystem::path folderDb = folder_ / "other" / SettingsStore::FileName;
+    std::filesystem::create_directories(folderDb);
+    auto folder = SettingsStore::OpenFile(folderDb);
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(garbage->IsPersistent());
+    EXPECT_EQ(garbage->OpenFailure(), DbPath().string() + " is not a database");
+    EXPECT_FALSE(folder->IsPersistent());
+    EXPECT_EQ(folder->OpenFailure(), folderDb.string() + " is a folder, not a file");
+    std::ifstream kept(DbPath());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}).substr(0, 17), "these bytes are n") << "left as it was";
+    EXPECT_EQ(SettingsStore::OpenFile(folder_ / "fresh" / SettingsStore::FileName)->OpenFailure(), "");
+}
+
+TEST_F(SettingsStoreTest, AFileItMayOnlyReadIsRefusedRatherThanSavedToInVain) {
+    {
+        auto store = SettingsStore::OpenFile(DbPath());
+        store->SetInt("cash", 4200);
+    }
+    std::filesystem::permissions(DbPath(), std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    std::filesystem::permissions(folder_, std::filesystem::perms::all);
+    std::filesystem::permissions(DbPath().parent_path(), std::filesystem::perms::all);
+    // The super-user writes any file, so the opening is tried by an ordinary user in a child process.
+    int answer[2];
+    ASSERT_EQ(pipe(answer), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(answer[0]);
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(2);
+        testing::internal::CaptureStderr();
+        auto store = SettingsStore::OpenFile(DbPath());
+        testing::internal::GetCapturedStderr();
+        const std::string why = (store->IsPersistent() ? "persistent|" : "memory|") + store->OpenFailure();
+        const ssize_t written = write(answer[1], why.data(), why.size());
+        _exit(written == static_cast<ssize_t>(why.size()) ? 0 : 3);
+    }
+    close(answer[1]);
+    std::string why;
+    char buffer[512];
+    for (ssize_t n; (n = read(answer[0], buffer, sizeof buffer)) > 0;) why.append(buffer, static_cast<std::size_t>(n));
+    close(answer[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(why, "memory|" + DbPath().string() + " cannot be written");
 }
 
 constexpr const char* kTable = "CREATE TABLE stored_settings(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value);";
@@ -270,6 +324,7 @@ TEST_F(SettingsStoreTest, OpeningWaitsForAnotherProgramsLockAndFailsPlainlyWhenI
     EXPECT_FALSE(refused->IsPersistent()) << "a store it could not read is no store of the file";
     EXPECT_FALSE(refused->HasKey("cash"));
     EXPECT_NE(log.find("keeping settings in memory only"), std::string::npos) << log;
+    EXPECT_EQ(refused->OpenFailure(), DbPath().string() + " is locked by another process");
 
     // A lock held for longer than a frame's wait, but let go within the opening's wait.
     std::thread holder([other] {
