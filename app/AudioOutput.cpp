@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/audio/AudioSystem.hpp"
@@ -27,5 +28,9 @@ bool AudioOutput::Finish(std::ostream& out, std::ostream& err) {
         return false;
     }
     out << fmt::format("busgame: audio recorded to {} ({:.2f} s)\n", recording->path.string(), recording->seconds);
+    const double peakDb = recording->peak > 0.0f ? 20.0 * std::log10(recording->peak) : -INFINITY;
+    out << fmt::format("busgame: audio peak {:.1f} dBFS, {} samples at full scale, limiter reduction at most {:.1f} dB "
+                       "({:.2f} s limited)\n",
+                       peakDb, recording->fullScaleSamples, recording->limiterMaxReductionDb, recording->limitedSeconds);
     return true;
 }

@@ -145,8 +145,8 @@ void BuildVehicle(engine::GameObject& root, const Kind& kind) {
     car->DimRayStartPos = engine::Ref<engine::Transform>(&ray->transform());
     engine::GameObject* horn = engine::GameObject::Create("Horn", &root.transform());
     car->KlaxonAudioSource = engine::Ref<engine::AudioSource>(horn->AddComponent<engine::AudioSource>());
-    for (const char* clip : {"TrafficHornLow", "TrafficHornHigh"}) {
-        car->KlaxonSounds.push_back(engine::AudioClip::Create(clip, std::vector<float>(11025, 0.0f), 1, 22050));
+    for (const char* clip : {"Sounds/traffic_horn_low", "Sounds/traffic_horn_high"}) {
+        if (auto horn = engine::AudioClip::Load(clip)) car->KlaxonSounds.push_back(std::move(horn));
     }
     AddLamps(*car, root.transform(), kind);
     if (kind.type == ZORVEKTrafficCar::CarType::MOTORCYCLE) {

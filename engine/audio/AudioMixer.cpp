@@ -53,7 +53,8 @@ AudioMixer::AudioMixer() : impl_(std::make_unique<Impl>()) {
         error_ = "the loopback audio device cannot render 44.1 kHz float stereo";
         return;
     }
-    // Plain stereo panning, no head-related filtering and no output limiter: levels stay as set.
+    // Plain stereo panning, no head-related filtering and none of the library's own limiting: levels stay
+    // as set up to our own output limiter, which meters what it does.
     const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                                  ALC_FREQUENCY, kSampleRate, ALC_HRTF_SOFT, ALC_FALSE, ALC_OUTPUT_LIMITER_SOFT,
                                  ALC_FALSE, 0};
@@ -162,7 +163,9 @@ void AudioMixer::Render(const Listener& listener, const std::vector<Voice>& voic
     }
     impl_->DropUnseen();
     impl_->DropExpiredBuffers();
-    if (frames > 0) alcRenderSamplesSOFT(impl_->device, out.data(), frames);
+    if (frames <= 0) return;
+    alcRenderSamplesSOFT(impl_->device, out.data(), frames);
+    limiter_.Process(out);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/OutputLimiter.hpp"
 #include "engine/math/Vector.hpp"
 
 namespace engine {
@@ -54,13 +55,18 @@ public:
     const std::string& error() const { return error_; }
 
     /// Brings the AL objects in line with the voices (voices not listed stop), then renders `frames`
-    /// stereo frames of float samples, interleaved, into out (resized to 2 x frames). With 0 frames it
-    /// only brings the AL objects in line.
+    /// stereo frames of float samples, interleaved, into out (resized to 2 x frames), through the output
+    /// limiter. With 0 frames it only brings the AL objects in line.
     void Render(const Listener& listener, const std::vector<Voice>& voices, int frames, std::vector<float>& out);
+
+    /// The output limiter, with its meter of everything rendered so far.
+    OutputLimiter& limiter() { return limiter_; }
+    const OutputLimiter& limiter() const { return limiter_; }
 
 private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    OutputLimiter limiter_{kSampleRate};
     bool ok_ = false;
     std::string error_;
 };

@@ -2,6 +2,9 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioMixer.hpp"
 
 namespace engine {
@@ -40,6 +43,13 @@ bool AudioRecorder::Write(const std::vector<float>& stereo) {
         return false;
     }
     frames_ += frames;
+    // A 16-bit sample at full scale is 32767 (or -32768): anything from 32767/32768 up is stored as one.
+    constexpr float kFullScale = 32767.0f / 32768.0f;
+    for (const float sample : stereo) {
+        const float level = std::fabs(sample);
+        peak_ = std::max(peak_, std::min(level, 1.0f));
+        fullScaleSamples_ += level >= kFullScale ? 1 : 0;
+    }
     return true;
 }
 

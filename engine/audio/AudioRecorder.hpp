@@ -24,6 +24,9 @@ public:
 
     const std::filesystem::path& path() const { return path_; }
     long long frames() const { return frames_; }
+    /// The loudest sample written (0 .. 1, full scale 1) and how many reached full scale (clipped).
+    float peak() const { return peak_; }
+    long long fullScaleSamples() const { return fullScaleSamples_; }
     float seconds() const;
     bool failed() const { return failed_; }
 
@@ -33,6 +36,8 @@ private:
     std::unique_ptr<Handle> handle_;
     std::filesystem::path path_;
     long long frames_ = 0;
+    float peak_ = 0.0f;
+    long long fullScaleSamples_ = 0;
     bool failed_ = false;
 };
 

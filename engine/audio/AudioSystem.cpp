@@ -78,6 +78,7 @@ bool AudioSystem::StartRecording(const std::filesystem::path& path, std::string*
         return false;
     }
     recorder_ = std::move(recorder);
+    mixer_->limiter().Reset();
     pendingFrames_ = 0.0;
     return true;
 }
@@ -85,7 +86,14 @@ bool AudioSystem::StartRecording(const std::filesystem::path& path, std::string*
 std::optional<AudioSystem::Recording> AudioSystem::StopRecording() {
     if (!recorder_) return std::nullopt;
     recorder_->Close();
-    Recording result{recorder_->path(), recorder_->seconds(), !recorder_->failed()};
+    const OutputLimiter& limiter = mixer_->limiter();
+    Recording result{recorder_->path(),
+                     recorder_->seconds(),
+                     !recorder_->failed(),
+                     recorder_->peak(),
+                     recorder_->fullScaleSamples(),
+                     limiter.maxReductionDb(),
+                     static_cast<float>(limiter.reducedFrames()) / AudioMixer::kSampleRate};
     recorder_.reset();
     // Voices left in the mixer would go on from where they were at the next recording; start clean.
     std::vector<float> none;

@@ -26,6 +26,12 @@ public:
         float seconds = 0.0f;
         /// False when the file could not be written to the end.
         bool complete = true;
+        /// The loudest sample (full scale 1) and how many samples reached full scale.
+        float peak = 0.0f;
+        long long fullScaleSamples = 0;
+        /// The output limiter over the recording: its deepest gain reduction (dB) and how long it acted.
+        float limiterMaxReductionDb = 0.0f;
+        float limitedSeconds = 0.0f;
     };
 
     /// The current engine's system, installed on it when it has none.

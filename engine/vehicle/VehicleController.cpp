@@ -24,6 +24,12 @@ constexpr float kBaseTireGrip = 1.5f;
 constexpr float kImpactMinSpeed = 0.05f;
 /// Below this ground speed (m/s) and yaw rate (rad/s) an undriven vehicle on all its wheels stands still.
 constexpr float kRestSpeed = 0.1f;
+/// A body set down with its wheels at most this far above the ground (m) is seated on them.
+constexpr float kSeatReach = 1.0f;
+/// A body found this far (m) from where the last step left it was placed there by its owner.
+constexpr float kPlacedDistance = 0.05f;
+/// A seated body is lowered onto its springs over this long (s), as a jack lets a vehicle down.
+constexpr float kSetDownTime = 0.5f;
 
 btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
 Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -45,6 +51,13 @@ public:
         next_ = 0;
     }
     const Hit& hit(std::size_t wheel) const { return hits_[wheel]; }
+
+    /// The fraction of the way from `from` to `to` where the first ground a wheel would stand on lies.
+    std::optional<btScalar> GroundAlong(const btVector3& from, const btVector3& to) const {
+        bullet::RayHit hit;
+        if (!bullet::ClosestRay(world_, from, to, Filter(chassis_), hit)) return std::nullopt;
+        return hit.fraction;
+    }
 
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
         // Bullet leaves the result's vectors unset; a miss reports a full-length ray along it, pointing up.
@@ -160,6 +173,10 @@ struct VehicleController::Impl {
     std::unique_ptr<btRaycastVehicle> vehicle;
     std::vector<Ref<WheelCollider>> builtWheels;
     btVector3 velocityBeforeStep{0, 0, 0};
+    /// Where the body's centre of mass was after the last step, to tell a placed body from a moving one.
+    std::optional<btVector3> positionAfterStep;
+    /// Seconds left of lowering a seated body onto its springs.
+    float setDownLeft = 0.0f;
     btVector3 angularVelocityBeforeStep{0, 0, 0};
     /// Per wheel, the ground material of the collider it last stood on, kept while no material came or went.
     struct Ground {
@@ -186,6 +203,8 @@ struct VehicleController::Impl {
         raycaster.reset();
         chassis = nullptr;
         builtWheels.clear();
+        positionAfterStep.reset();
+        setDownLeft = 0.0f;
     }
 };
 
@@ -223,6 +242,10 @@ void VehicleController::OnDisable() {
     if (impl_->afterId >= 0) bullet::RemoveStepListener(impl_->afterId);
     impl_->beforeId = impl_->afterId = -1;
     impl_->RemoveVehicle();
+    // A body frozen in place (kinematic) still stands on its wheels: they keep what they last read, so
+    // the springs do not seem to take the whole weight afresh when it is freed.
+    const Rigidbody* body = GetComponent<Rigidbody>();
+    if (body && body->isKinematic()) return;
     for (WheelData& data : wheelData_) {
         data.grounded = false;
         data.groundCollider = nullptr;
@@ -265,6 +288,8 @@ void VehicleController::SetVehicleEnabled(bool enabled) {
 void VehicleController::BeforeStep(float dt) {
     if (!EnsureVehicle()) return;
     ConfigureWheels();
+    if (WasPlaced()) SeatOnGround();
+    LowerOntoSprings(dt);
     ApplyInputs(dt);
     std::vector<bool> enabled;
     for (const VehicleWheel& wheel : wheels) {
@@ -285,6 +310,79 @@ void VehicleController::BeforeStep(float dt) {
     }
     impl_->vehicle->updateVehicle(dt);
     if (resting) HoldAtRest();
+}
+
+bool VehicleController::WasPlaced() const {
+    const btRigidBody& chassis = *impl_->chassis;
+    if (chassis.isStaticOrKinematicObject()) return false;
+    if (!impl_->positionAfterStep) return true;
+    return (chassis.getCenterOfMassPosition() - *impl_->positionAfterStep).length() > kPlacedDistance;
+}
+
+void VehicleController::SeatOnGround() {
+    // A body put down (spawned, moved to a stop) with its wheels hanging above the road would drop onto
+    // its springs, which would go from carrying nothing to more than its weight in one step. It is put
+    // down with its tyres touching the road, tilted to the road under them, and lowered onto its springs
+    // over kSetDownTime instead.
+    btRaycastVehicle& vehicle = *impl_->vehicle;
+    btRigidBody& chassis = *impl_->chassis;
+    btTransform pose = chassis.getCenterOfMassTransform();
+    const btVector3 down = -pose.getBasis().getColumn(1);
+    // How far each tyre hangs above the road at full extension, as a plane over the body's x and z:
+    // gap = a + b x + c z, fitted by least squares.
+    double n = 0, sx = 0, sz = 0, sxx = 0, szz = 0, sxz = 0, sg = 0, sxg = 0, szg = 0;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i) {
+        const WheelCollider* collider = wheels[static_cast<std::size_t>(i)].wheelCollider.get();
+        if (!collider || !collider->enabled()) continue;
+        const btWheelInfo& info = vehicle.getWheelInfo(i);
+        const btVector3 top = pose * info.m_chassisConnectionPointCS;
+        const float rest = info.getSuspensionRestLength();
+        const float reach = rest + info.m_wheelsRadius + kSeatReach;
+        const std::optional<btScalar> fraction = impl_->raycaster->GroundAlong(top, top + down * reach);
+        // A wheel over nothing (or a top already below the road): the springs sort it out as they are.
+        if (!fraction || *fraction <= 0.0f) return;
+        const double gap = *fraction * reach - (rest + info.m_wheelsRadius);
+        const double x = info.m_chassisConnectionPointCS.x(), z = info.m_chassisConnectionPointCS.z();
+        n += 1;
+        sx += x, sz += z, sxx += x * x, szz += z * z, sxz += x * z;
+        sg += gap, sxg += x * gap, szg += z * gap;
+    }
+    if (n < 3) return;
+    // Solve the normal equations [n sx sz; sx sxx sxz; sz sxz szz] (a b c) = (sg sxg szg) by Cramer's rule.
+    auto det3 = [](double a11, double a12, double a13, double a21, double a22, double a23, double a31, double a32,
+                   double a33) {
+        return a11 * (a22 * a33 - a23 * a32) - a12 * (a21 * a33 - a23 * a31) + a13 * (a21 * a32 - a22 * a31);
+    };
+    const double det = det3(n, sx, sz, sx, sxx, sxz, sz, sxz, szz);
+    if (std::fabs(det) < 1e-9) return;
+    const double a = det3(sg, sx, sz, sxg, sxx, sxz, szg, sxz, szz) / det;
+    const double b = det3(n, sg, sz, sx, sxg, sxz, sz, szg, szz) / det;
+    const double c = det3(n, sx, sg, sx, sxx, sxg, sz, sxz, szg) / det;
+    // Only a body hanging above the road: one already on its springs, or pressed into them, is left to them.
+    if (a <= 0.0) return;
+    // Lowering a point (x, z) by b x + c z is a roll of -b about the forward axis and a pitch of c about
+    // the right axis.
+    const btQuaternion tilt = btQuaternion(btVector3(1, 0, 0), static_cast<btScalar>(std::atan(c))) *
+                              btQuaternion(btVector3(0, 0, 1), static_cast<btScalar>(-std::atan(b)));
+    pose.setOrigin(pose.getOrigin() + down * static_cast<btScalar>(a));
+    pose.setRotation(pose.getRotation() * tilt);
+    chassis.setCenterOfMassTransform(pose);
+    chassis.setInterpolationWorldTransform(pose);
+    const btVector3 v = chassis.getLinearVelocity();
+    const btVector3 up = -down;
+    if (v.dot(up) < 0.0f) chassis.setLinearVelocity(v - up * v.dot(up));
+    chassis.setAngularVelocity(btVector3(0, 0, 0));
+    impl_->setDownLeft = kSetDownTime;
+}
+
+void VehicleController::LowerOntoSprings(float dt) {
+    if (impl_->setDownLeft <= 0.0f) return;
+    btRigidBody& chassis = *impl_->chassis;
+    const float mass = chassis.getInvMass() > 0.0f ? 1.0f / chassis.getInvMass() : 1.0f;
+    // The share of the weight the springs do not carry yet, taken off the body.
+    impl_->setDownLeft = std::max(impl_->setDownLeft - dt, 0.0f);
+    const float held = impl_->setDownLeft / kSetDownTime;
+    chassis.applyCentralForce(btVector3(0, 1, 0) * (mass * kGravity * held));
 }
 
 bool VehicleController::IsResting() const {
@@ -352,7 +450,7 @@ void VehicleController::BuildVehicle(btRigidBody& chassis) {
         impl_->builtWheels.push_back(wheel.wheelCollider);
     }
     chassis.setActivationState(DISABLE_DEACTIVATION);
-    wheelData_.assign(wheels.size(), WheelData{});
+    if (wheelData_.size() != wheels.size()) wheelData_.assign(wheels.size(), WheelData{});
 }
 
 void VehicleController::ConfigureWheels() {
@@ -418,6 +516,7 @@ void VehicleController::ApplyInputs(float dt) {
 
 void VehicleController::AfterStep(float dt) {
     if (!impl_->vehicle) return;
+    impl_->positionAfterStep = impl_->chassis->getCenterOfMassPosition();
     ReadWheels(dt);
     if (processContacts) TrackContacts();
     PlaceVisualWheels();

@@ -138,6 +138,9 @@ private:
     void BuildVehicle(btRigidBody& chassis);
     void ConfigureWheels();
     void ApplyInputs(float dt);
+    bool WasPlaced() const;
+    void SeatOnGround();
+    void LowerOntoSprings(float dt);
     bool IsResting() const;
     void HoldAtRest();
     void AfterStep(float dt);

@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/audio/OutputLimiter.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "AudioSignals.hpp"
@@ -121,6 +126,51 @@ TEST_F(AudioMixTest, OverlappingOneShotsAddUpAndDelayedPlayStartsOnTime) {
     const std::size_t start = FirstSound(std::vector<float>(mix.left.begin() + 0.3 * 44100, mix.left.end()));
     // To the sample, although 0.41 s falls inside a frame (frames are 1/60 s).
     EXPECT_NEAR(0.3 + static_cast<double>(start) / 44100.0, 0.41, 0.0005);
+}
+
+// Voices that add up beyond full scale are held under it by the output limiter, which says how deep it
+// went and for how long; a mix with headroom passes it untouched and the meter stays at zero.
+TEST_F(AudioMixTest, LoudVoicesAreLimitedBelowFullScaleAndAQuietMixIsLeftAlone) {
+    struct Case {
+        int voices;
+        float volume;
+        bool limited;
+    };
+    for (const Case c : {Case{4, 0.9f, true}, Case{1, 0.9f, false}}) {
+        std::vector<AudioSource*> sources;
+        for (int i = 0; i < c.voices; ++i) {
+            sources.push_back(SineSource(220.0f));
+            sources.back()->volume = c.volume;
+            sources.back()->Play();
+        }
+        const auto file = storageFolder() / "loud.wav";
+        ASSERT_TRUE(AudioSystem::Current().StartRecording(file));
+        StepSeconds(1.0f);
+        const auto recording = AudioSystem::Current().StopRecording();
+        ASSERT_TRUE(recording.has_value());
+        const Stereo mix = ReadStereo(file);
+        float peak = 0.0f;
+        long long fullScale = 0;
+        for (const float s : mix.left) {
+            peak = std::max(peak, std::fabs(s));
+            fullScale += std::fabs(s) >= 32767.0f / 32768.0f ? 1 : 0;
+        }
+        EXPECT_EQ(fullScale, 0) << c.voices << " voices";
+        EXPECT_EQ(recording->fullScaleSamples, 0) << c.voices << " voices";
+        EXPECT_NEAR(recording->peak, peak, 1e-3f);
+        const float unlimited = kCentre * c.volume * static_cast<float>(c.voices);
+        if (c.limited) {
+            // Four voices at 0.9 would reach 2.14: the limiter takes them down to its ceiling, 6.9 dB.
+            EXPECT_NEAR(peak, OutputLimiter::kCeiling, 0.01f);
+            EXPECT_NEAR(recording->limiterMaxReductionDb, 20.0f * std::log10(unlimited / OutputLimiter::kCeiling), 0.2f);
+            EXPECT_GT(recording->limitedSeconds, 0.9f);
+        } else {
+            EXPECT_NEAR(peak, unlimited, 0.01f);
+            EXPECT_EQ(recording->limiterMaxReductionDb, 0.0f);
+            EXPECT_EQ(recording->limitedSeconds, 0.0f);
+        }
+        for (AudioSource* s : sources) DestroyImmediate(&s->gameObject());
+    }
 }
 
 TEST_F(AudioMixTest, GlobalPauseSilencesTheMixAndResumeGoesOn) {
