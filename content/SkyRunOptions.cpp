@@ -21,10 +21,13 @@ bool SkyRunOptions::ValidHour(double hour) { return std::isfinite(hour) && hour 
 namespace {
 
 void SetHour(DayNightController& tod, float hour) {
+    const float before = tod.currentTime;
     if (tod.sky != nullptr) tod.sky->Cycle.Hour = hour;
     tod.currentTime = hour;
     tod.nextHour = (BellSampler::RoundHalfEven(hour) + 1) % 24;
     tod.Check();
+    // The rain was scheduled on the clock as it read before: it keeps its distance from the new hour.
+    if (RainGenerator* generator = tod.rainGenerator.get()) generator->ClockMoved(before);
 }
 
 void SetRain(DayNightController& tod, RainLevel level) {

@@ -296,7 +296,8 @@ void GameMode::SetRoute(RouteSceneController* sceneControl) {
 }
 
 void GameMode::SetRain(const RainGenerator* generator) {
-    if (generator == nullptr) {
+    // A schedule that never started (the rain setting is off) has nothing to keep: the record stays.
+    if (generator == nullptr || !generator->Scheduled()) {
         return;
     }
     _lastRainData.targetState = static_cast<RainLevel>(generator->targetStateIndex);

@@ -33,7 +33,9 @@ void RawImageMinimapUI::SetShowButton(bool on) {
 
 void RawImageMinimapUI::HideMinimap() {
     engine::Transform& parent = Parent();
-    minimapStartPos = parent.position();
+    // Home is where the panel rests while shown; mid-slide it is only on its way there or away.
+    const bool sliding = slide_ != nullptr && slide_->IsActive() && !slide_->IsComplete();
+    if (!isHidden && !sliding) minimapStartPos = parent.position();
     const engine::Vector3 away{minimapStartPos.x, -minimapStartPos.y, minimapStartPos.z};
     if (slide_) slide_->Kill();
     slide_ = engine::DOMove(parent, away, kSlideSeconds)->SetEase(engine::Ease::InQuart);

@@ -21,6 +21,8 @@
 #include "game/route/GameMode.hpp"
 #include "game/route/GameState.hpp"
 #include "game/route/RouteSceneData.hpp"
+#include "game/world/DayNightController.hpp"
+#include "game/world/RainGenerator.hpp"
 
 namespace {
 constexpr const char* kContainerName = "SceneObjContainer";
@@ -271,6 +273,8 @@ void RouteSceneController::SaveCareer(bool withRoute) {
     }
     mode->SetState(this, _playerBus.get(), _gc->todController.get(), _gc->passengerController.get());
     mode->SetRestorePoint(this, _playerBus.get(), restorePoint.get());
+    // The rain schedule goes with the career, so a continued drive goes on with the same weather.
+    mode->SetRain(_gc->todController ? _gc->todController->rainGenerator.get() : nullptr);
     if (withRoute) {
         mode->SaveRoute();
     }

@@ -1,5 +1,6 @@
 #include "game/world/RainGenerator.hpp"
 
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/GameObject.hpp"
@@ -20,6 +21,21 @@
 namespace {
 constexpr auto k60 = BellSampler::ConfidenceLevel_e::_60;
 constexpr float kWindow = 0.001f;
+
+bool IsHour(float t) { return std::isfinite(t) && t >= 0.0f && t <= 24.0f; }
+
+bool IsLevel(RainLevel level) {
+    const int n = static_cast<int>(level);
+    return n >= static_cast<int>(RainLevel::Stop) && n <= static_cast<int>(RainLevel::RainHeavy);
+}
+
+/// `t` moved by `hours` on a 24 h clock.
+float Wrapped(float t, float hours) {
+    float moved = t + hours;
+    if (moved > 24.0f) moved -= 24.0f;
+    if (moved < 0.0f) moved += 24.0f;
+    return moved;
+}
 
 std::string Text(float value) {
     std::ostringstream out;
@@ -55,10 +71,21 @@ void RainGenerator::Init() {
     GameController* gc = GameController::Instance();
     GameMode* mode = gc != nullptr ? gc->gameMode : nullptr;
     _rainData = mode != nullptr ? &mode->LastRainData() : nullptr;
+    scheduled_ = true;
     if (mode == nullptr || mode->IsFinished() || _rainData == nullptr) {
-        timeToRain = After(BellSampler::RandomRangeNormalDistribution(firstRandomTimeMin, firstRandomTimeMax, k60));
-        engine::Log::Info("time to rain : " + Text(timeToRain));
-        StartWait(Target::Rain, [this] { Generate(); });
+        ScheduleFirstRain();
+        return;
+    }
+    if (!CanContinue(*_rainData)) {
+        // An empty record would rain at once, a damaged one could rain for ever or show a rain that
+        // never falls: the route starts a schedule of its own instead.
+        const bool empty = _rainData->currentState == State::Stop &&
+                           _rainData->timeToRain == JsonDatabase::GameplayData::EMPTY_FLOAT;
+        if (!empty) {
+            engine::Log::Warning("Saved rain record is damaged; the rain is scheduled anew");
+        }
+        if (_rain) _rain->gameObject().SetActive(false);
+        ScheduleFirstRain();
         return;
     }
     if (_rainData->currentState == State::Stop) {
@@ -77,6 +104,35 @@ void RainGenerator::Init() {
         todParent->lightningManager->timeToSpawnLightning = _rainData->timeToLightning;
     }
     if (static_cast<int>(state) == targetStateIndex) StartWait(Target::Change, [this] { StopRain(); });
+}
+
+void RainGenerator::ScheduleFirstRain() {
+    timeToRain = After(BellSampler::RandomRangeNormalDistribution(firstRandomTimeMin, firstRandomTimeMax, k60));
+    engine::Log::Info("time to rain : " + Text(timeToRain));
+    StartWait(Target::Rain, [this] { Generate(); });
+}
+
+bool RainGenerator::CanContinue(const JsonDatabase::RainData& record) {
+    if (!IsLevel(record.currentState) || !IsLevel(record.targetState)) return false;
+    if (record.currentState == State::Stop) return IsHour(record.timeToRain);
+    const bool lightning = record.timeToLightning == JsonDatabase::GameplayData::EMPTY_FLOAT || IsHour(record.timeToLightning);
+    return record.currentState == record.targetState && IsHour(record.timeToChange) &&
+           std::isfinite(record.rainDuration) && record.rainDuration > 0.0f && record.rainDuration <= 24.0f && lightning;
+}
+
+void RainGenerator::ClockMoved(float previousHour) {
+    // No wait running: the schedule never started, or it ended for this route.
+    if (!scheduled_ || !_methodToCall) return;
+    const float moved = Now() - previousHour;
+    if (state == State::Stop) {
+        if (timeToRain < 0.0f) return;
+        timeToRain = Wrapped(timeToRain, moved);
+        StartWait(Target::Rain, [this] { Generate(); });
+    } else {
+        if (timeToChange < 0.0f) return;
+        timeToChange = Wrapped(timeToChange, moved);
+        StartWait(Target::Change, [this] { StopRain(); });
+    }
 }
 
 void RainGenerator::Generate() {

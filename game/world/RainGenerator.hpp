@@ -51,6 +51,15 @@ public:
 
     /// Starts the schedule for this route when the rain setting is on.
     void StartTime();
+    /// True once this route's schedule has started (the rain setting was on).
+    bool Scheduled() const { return scheduled_; }
+    /// The clock was set from `previousHour` to another hour: the rain waited for, or the end of the rain
+    /// falling, stays as far ahead of the clock as it was.
+    void ClockMoved(float previousHour);
+    /// A record this schedule can go on from: levels of the enumeration, a rain at the level it is
+    /// raining at, times that are hours of the clock. The empty record of a career never saved with its
+    /// rain is none.
+    static bool CanContinue(const JsonDatabase::RainData& record);
     void Init();
     /// Starts a rain of a drawn level and duration.
     void Generate();
@@ -64,6 +73,7 @@ public:
 
 private:
     enum class Target { Rain, Change };
+    bool scheduled_ = false;
     engine::RoutineHandle wait_;
     float waitLast_ = 0.0f;
     bool waitPastMidnight_ = false;
@@ -72,4 +82,5 @@ private:
     engine::Routine WaitRoutine(Target target);
     bool WaitOver(Target target);
     void DefalutSky();
+    void ScheduleFirstRain();
 };

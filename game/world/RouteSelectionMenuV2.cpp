@@ -97,7 +97,8 @@ bool RouteSelectionMenuV2::IsSavedRoutePlayable(const JsonDatabase::GameplayRout
     }
     const std::vector<std::string> path =
         controller->database->worldMap.shortest_path(saved.destinationCity, saved.sourceCity);
-    if (path.size() < 2 && saved.sourceCity != saved.destinationCity) {
+    // A route from a city to itself has no track to end on: it would be continued for ever.
+    if (path.size() < 2 || saved.sourceCity == saved.destinationCity) {
         return false;
     }
     // Tracks of the route the map lays out: every city and every track between two of them.

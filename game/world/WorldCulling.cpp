@@ -1,5 +1,6 @@
 #include "game/world/WorldCulling.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioListener.hpp"
@@ -23,6 +24,8 @@ void TerrainCullingSystem::Start() {
     offsetVectorUp = {0.0f, sphereSize * 0.5f, 0.0f};
     const float quotient = size.y / sphereSize;
     heightSphereNumber = std::isfinite(quotient) ? 2 * static_cast<int>(quotient) : 0;
+    // A tile lower than a sphere still needs one, or nothing would ever report it in view.
+    if (std::isfinite(quotient)) heightSphereNumber = std::max(heightSphereNumber, 1);
     heightSphereNumber = std::min(heightSphereNumber, kMaxSpheres);
     mainCamera = engine::Camera::main();
     group = std::make_unique<engine::CullingGroup>();

@@ -177,6 +177,8 @@ TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
     const std::string route = engine::StoredSettings::GetString("cRoute");
     const std::string state = engine::StoredSettings::GetString("cState");
     ASSERT_NE(route.find("\"trackIndex\":0"), std::string::npos) << route;
+    ASSERT_NE(route.find("\"sourceCity\":\"Cendana\""), std::string::npos) << route;
+    ASSERT_NE(route.find("\"destinationCity\":\"Tirtapura\""), std::string::npos) << route;
 
     const struct {
         const char* what;
@@ -186,6 +188,7 @@ TEST_F(DamagedStoreTest, ASavedCareerThatCannotBeDrivenGivesANewRoute) {
         {"negative track index", "\"trackIndex\":0", "\"trackIndex\":-3"},
         {"unknown source city", "\"sourceCity\":\"", "\"sourceCity\":\"Atlantis"},
         {"unknown destination city", "\"destinationCity\":\"", "\"destinationCity\":\"X"},
+        {"same city at both ends", "\"destinationCity\":\"Tirtapura\"", "\"destinationCity\":\"Cendana\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

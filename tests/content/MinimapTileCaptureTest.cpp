@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <string>
 
 #include "content/Content.hpp"
@@ -63,6 +64,40 @@ TEST_F(MinimapTileCaptureTest, ATracksTileShowsItsRoadWhereItsAtlasPutsTheRoad) 
     EXPECT_LT(bend.g, 0.5f);
     const engine::Color belowBend = at(20.0f, 25.0f);
     EXPECT_GT(belowBend.g, belowBend.r + 0.1f) << "grass where a mirrored picture would put the bend";
+}
+
+/// Width and height of a PNG file from its header, {0, 0} when it is none.
+std::pair<int, int> PngSize(const std::string& png) {
+    if (png.size() < 24 || png.compare(12, 4, "IHDR") != 0) return {0, 0};
+    auto word = [&png](std::size_t at) {
+        int value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value * 256 + static_cast<unsigned char>(png[at + i]);
+        return value;
+    };
+    return {word(16), word(20)};
+}
+
+TEST_F(MinimapTileCaptureTest, EveryShippedTileHasTheAtlasAFreshCaptureWrites) {
+    // The atlas depends on the picture's shape, not on its pixels: a small capture of the same shape
+    // writes the same text, and keeps this cheap.
+    const std::filesystem::path shipped = std::filesystem::path(BUSGAME_CONTENT_DIR) / "Minimap";
+    int compared = 0;
+    for (const auto& track : TrackScenes::Tracks()) {
+        SCOPED_TRACE(track.name);
+        const auto [width, height] = PngSize(ReadAll(shipped / (track.name + ".png")));
+        ASSERT_GT(width, 0) << "a shipped tile for every track";
+        ASSERT_EQ(width % 16, 0);
+        ASSERT_EQ(height % 16, 0);
+        RestartEngine();
+        content::RegisterAll();
+        const auto result = MinimapTileCapture::Capture(track.name, out.path(), width / 16, height / 16);
+        ASSERT_TRUE(result.written) << result.why;
+        const std::string fresh = ReadAll(result.atlas);
+        ASSERT_FALSE(fresh.empty());
+        EXPECT_EQ(ReadAll(shipped / (track.name + ".txt")), fresh) << "run scripts/capture-minimaps";
+        ++compared;
+    }
+    EXPECT_GE(compared, 10);
 }
 
 TEST_F(MinimapTileCaptureTest, AnUnknownTrackIsRefusedAndWritesNothing) {

@@ -53,7 +53,7 @@ TEST_F(TrackMinimapTileTest, EachTrackOfARouteShowsItsTileUnderTheBusAsItDrivesA
     EXPECT_EQ(ui->_MapImage->sprite, "Minimap/Cendana");
     ASSERT_TRUE(ui->_Character);
     EXPECT_EQ(ui->_Character->gameObject().tag(), TagManager::Player);
-    EXPECT_EQ(ui->instantiatedSignsList.size(), 1u) << "the track's restore point";
+    EXPECT_EQ(ui->instantiatedSignsList.size(), 4u) << "the track's restore point and its three bus stops";
     ExpectBusAtItsPixel(*ui);
 
     // Driven along the road: the marker climbs the tile with the bus.

@@ -48,6 +48,32 @@ TEST_F(RawImageMinimapUITest, HidingSlidesThePanelAwayAndShowingBringsItBack) {
     EXPECT_NEAR(PanelAt().y, 200.0f, 1e-3f);
 }
 
+TEST_F(RawImageMinimapUITest, ASlideInterruptedEitherWayStillComesHome) {
+    // Hidden, then shown and hidden again half-way back, then shown: each time it ends where it began.
+    struct Case {
+        int framesBeforeTurning;
+    };
+    for (const Case c : {Case{10}, Case{60}, Case{110}}) {
+        ui->HideMinimap();
+        Step(130);
+        ui->ShowMinimap();
+        Step(c.framesBeforeTurning);
+        ui->HideMinimap();
+        Step(130);
+        EXPECT_NEAR(PanelAt().y, -200.0f, 1e-3f) << c.framesBeforeTurning;
+        ui->ShowMinimap();
+        Step(130);
+        EXPECT_NEAR(PanelAt().y, 200.0f, 1e-3f) << c.framesBeforeTurning;
+        EXPECT_NEAR(PanelAt().x, 300.0f, 1e-3f) << c.framesBeforeTurning;
+    }
+    // Showing half-way through the hide slide turns it straight back home.
+    ui->HideMinimap();
+    Step(60);
+    ui->ShowMinimap();
+    Step(130);
+    EXPECT_NEAR(PanelAt().y, 200.0f, 1e-3f);
+}
+
 TEST_F(RawImageMinimapUITest, TheOpacityStatesSwitchThePanelAndWhileHiddenItsShowButton) {
     ui->SetOpacity(0.43f);
     EXPECT_FLOAT_EQ(ui->_MapImage->color().a, 0.43f);

@@ -2,6 +2,7 @@
 // and what a rain does to the sky, the lightning and the roofs over the bus.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -179,9 +180,9 @@ TEST_F(RainGeneratorTest, ContinuedRainKeepsItsLevelAndStopsAtTheSavedTime) {
     EXPECT_FALSE(record.isStorm);
 }
 
-TEST_F(RainGeneratorTest, EmptySavedHourAndRainRecordNeitherCrashNorFlicker) {
-    // A continued career whose record holds the empty values: the hour is drawn, each empty wait acts
-    // one frame later instead of inside the one before.
+TEST_F(RainGeneratorTest, EmptySavedHourAndRainRecordStartADrySchedule) {
+    // A continued career whose record holds the empty values: the hour is drawn and the first rain is
+    // scheduled as on a new route, not at once.
     settings().rain = true;
     SavedRoute(true, -99.0f);
     auto& record = GameMode::CAREER_MODE->LastRainData();
@@ -192,11 +193,12 @@ TEST_F(RainGeneratorTest, EmptySavedHourAndRainRecordNeitherCrashNorFlicker) {
     Step(1);
     EXPECT_GE(sky().Cycle.Hour, 0.0f);
     EXPECT_LT(sky().Cycle.Hour, 24.0f);
-    Step(3);
-    EXPECT_NE(gen->state, RainLevel::Stop);  // the empty wait is over: it rains
-    EXPECT_GT(gen->timeToChange, 0.0f);
     Step(60);
-    EXPECT_NE(gen->state, RainLevel::Stop);  // and keeps raining for its drawn duration
+    EXPECT_EQ(gen->state, RainLevel::Stop);
+    EXPECT_FALSE(gen->_rain->gameObject().activeSelf());
+    const float ahead = std::fmod(gen->timeToRain - sky().Cycle.Hour + 48.0f, 24.0f);
+    EXPECT_GE(ahead, 0.4f);
+    EXPECT_LE(ahead, 2.0f);
 }
 
 TEST_F(RainGeneratorTest, RainSettingOffOrGeneratingOffBringsNoRain) {

@@ -62,10 +62,26 @@ TEST_F(WorldCullingTest, TerrainTileStopsDrawingWhileNoneOfItsSpheresIsSeen) {
 
     behind->SetEnabled(false);
     EXPECT_TRUE(behind->group->disposed());
-    // A tile lower than 0.75 of its larger side gets no spheres.
-    TerrainCullingSystem* flat = Tile({0, 0, 0}, {1000, 600, 1000}, false);
-    Step(1);
-    EXPECT_EQ(flat->heightSphereNumber, 0);
+}
+
+TEST_F(WorldCullingTest, FlatTileInViewStaysDrawnAndOutOfViewIsHidden) {
+    // Tiles lower than 0.75 of their larger side, down to a flat one, in front of and behind the camera.
+    engine::Camera* camera = MainCamera({0, 10, -100});
+    for (const engine::Vector3 size : {engine::Vector3{1000, 600, 1000}, engine::Vector3{200, 0, 200}}) {
+        TerrainCullingSystem* ahead = Tile({-size.x * 0.5f, 0, 2000}, size, true);
+        TerrainCullingSystem* behind = Tile({-size.x * 0.5f, 0, -4000}, size, true);
+        camera->transform().SetEulerAngles({0, 0, 0});
+        StepSeconds(0.2f);
+        EXPECT_TRUE(ahead->terrain->drawHeightmap) << size.x << " x " << size.y;
+        EXPECT_TRUE(ahead->terrain->drawTreesAndFoliage) << size.x << " x " << size.y;
+        EXPECT_FALSE(behind->terrain->drawHeightmap) << size.x << " x " << size.y;
+        camera->transform().SetEulerAngles({0, 180, 0});
+        Step(2);
+        EXPECT_FALSE(ahead->terrain->drawHeightmap) << "turned away: " << size.x << " x " << size.y;
+        EXPECT_TRUE(behind->terrain->drawHeightmap) << "turned round: " << size.x << " x " << size.y;
+        ahead->gameObject().SetActive(false);
+        behind->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(WorldCullingTest, ChildrenAreSwitchedByDistanceFiftyAFrame) {
