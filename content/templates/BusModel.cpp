@@ -219,7 +219,8 @@ void AddLamps(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
 }
 
 /// The dashboard: its panel, the two signal lamps, the other indicators' lamps when the series has them,
-/// the steering wheel and both needles.
+/// the steering wheel and both needles. Seen from the driver's seat (BusTemplates' view point) the
+/// gauges face the driver over the top of the wheel, and the wheel's upper half is in the lower view.
 void AddDashboard(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
     GameObject* panel = Node(model, "DashboardPanel", {-0.5f, 2.0f, 5.15f});
     Show(*panel, engine::Mesh::Box({1.5f, 0.25f, 0.5f}), Lit("Dashboard", kDash));
@@ -238,15 +239,23 @@ void AddDashboard(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
     rightSign->SetActive(false);
     indicatorLamp(leftSign, green, {-0.35f, 0.13f, -0.1f});
     indicatorLamp(rightSign, green, {-0.15f, 0.13f, -0.1f});
-    GameObject* column = Node(model, "SteeringColumn", {-0.75f, 2.15f, 4.85f}, {-35, 0, 0});
+    GameObject* column = Node(model, "SteeringColumn", {-0.75f, 1.95f, 4.75f}, {-35, 0, 0});
     GameObject* wheel = Node(*column, "SteeringWheel", {});
     Show(*Node(*wheel, "Rim", {}, {90, 0, 0}), engine::Mesh::Cylinder(0.25f, 0.04f, 18), Lit("SteeringWheel", kRubber));
-    Part(*wheel, "Spoke", {0, 0, 0}, {0.48f, 0.04f, 0.03f}, Lit("Spoke", kDash));
+    Part(*wheel, "Spoke", {0, 0, -0.03f}, {0.48f, 0.04f, 0.03f}, Lit("Spoke", kDash));
+    // Each gauge is an upright dial on the back edge of the panel; its needle turns about the dial's
+    // axis (local z, pointing away from the driver).
     auto needle = Lit("Needle", kRed, "Unlit/Color");
-    GameObject* speedo = Node(*panel, "Speedometer", {-0.55f, 0.13f, 0.05f}, {-90, 0, 0});
-    Part(*speedo, "Needle", {0, 0.04f, 0}, {0.01f, 0.08f, 0.01f}, needle);
-    GameObject* rev = Node(*panel, "RevCounter", {-0.05f, 0.13f, 0.05f}, {-90, 0, 0});
-    Part(*rev, "Needle", {0, 0.04f, 0}, {0.01f, 0.08f, 0.01f}, needle);
+    auto dial = Lit("Dial", {0.05f, 0.05f, 0.06f, 1.0f}, "Unlit/Color");
+    auto gauge = [&](const char* name, float x) {
+        GameObject* face = Node(*panel, name, {x, 0.2f, -0.2f});
+        Part(*face, "Face", {0, 0, 0.02f}, {0.18f, 0.18f, 0.01f}, dial);
+        GameObject* pointer = Node(*face, "Pointer", {});
+        Part(*pointer, "Needle", {0, 0.04f, 0}, {0.014f, 0.08f, 0.01f}, needle);
+        return pointer;
+    };
+    GameObject* speedo = gauge("Speedometer", -0.55f);
+    GameObject* rev = gauge("RevCounter", -0.05f);
     if (effects == nullptr) return;
     effects->leftSignIndicator = leftSign;
     effects->rightSignIndicator = rightSign;
@@ -287,16 +296,19 @@ void AddWipers(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
     effects->rLocalRotationEnd = {0, 0, -5};
 }
 
-/// Two mirrors on arms at the front corners, each with a camera looking back into its own target.
+/// Two mirrors hung ahead of the windscreen's upper corners on arms from the roof, as a coach carries
+/// them, so the driver sees both through the windscreen; each has a camera looking back, a little
+/// outward and down the road, into its own target.
 void AddMirrors(GameObject& model, ZORVEKVehicleVisualEffects* effects) {
     auto off = Lit("MirrorOff", {0.3f, 0.32f, 0.35f, 1.0f});
     for (int side = 0; side < 2; ++side) {
         const bool left = side == 0;
-        const float x = left ? -1.55f : 1.55f;
-        GameObject* mirror = Node(model, left ? "MirrorLeft" : "MirrorRight", {x, 2.6f, 5.45f});
-        Part(*mirror, "Arm", {left ? 0.15f : -0.15f, 0.2f, 0}, {0.3f, 0.04f, 0.04f}, Lit("MirrorArm", kRubber));
+        const float x = left ? -1.45f : 1.35f;
+        GameObject* mirror = Node(model, left ? "MirrorLeft" : "MirrorRight", {x, 2.75f, kFront + 0.9f});
+        Part(*mirror, "Arm", {0, 0.3f, -0.45f}, {0.04f, 0.04f, 0.9f}, Lit("MirrorArm", kRubber));
         auto* surface = Part(*mirror, "Surface", {0, 0, 0}, {0.25f, 0.45f, 0.05f}, off);
-        GameObject* cameraObject = Node(*mirror, left ? "RearCameraLeft" : "RearCameraRight", {0, 0, -0.1f}, {0, 180, 0});
+        GameObject* cameraObject =
+            Node(*mirror, left ? "RearCameraLeft" : "RearCameraRight", {0, 0, -0.1f}, {6.0f, left ? 192.0f : 170.0f, 0});
         auto* camera = cameraObject->AddComponent<engine::Camera>();
         camera->fieldOfView = 30.0f;
         // Like the main camera, a mirror never shows the minimap's lines.

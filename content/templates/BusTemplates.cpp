@@ -107,8 +107,11 @@ engine::VehicleController& AddChassis(engine::GameObject& root) {
     AddWheel(root, *vehicle, "WheelRearRight", {kTrack, kWheelHeight, -kWheelBase}, false);
     auto* view = root.AddComponent<engine::VehicleViewConfig>();
     view->lookAtPoint = engine::Ref<engine::Transform>(&Child(root, "LookAtPoint", {0.0f, 2.5f, 0.0f})->transform());
-    view->driverViewPoint =
-        engine::Ref<engine::Transform>(&Child(root, "DriverViewPoint", {-0.8f, 2.6f, 4.8f})->transform());
+    // The driver's eyes over the seat, looking a little down the road, so the gauges and the top of
+    // the wheel are in the lower view and both mirrors through the windscreen.
+    engine::GameObject* eyes = Child(root, "DriverViewPoint", {-0.7f, 2.45f, 4.1f});
+    eyes->transform().SetLocalEulerAngles({4.0f, 0.0f, 0.0f});
+    view->driverViewPoint = engine::Ref<engine::Transform>(&eyes->transform());
     return *vehicle;
 }
 

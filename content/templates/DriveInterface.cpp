@@ -22,6 +22,7 @@
 #include "engine/ui/Toggle.hpp"
 #include "game/core/Database.hpp"
 #include "game/core/GameController.hpp"
+#include "game/bus/SteeringController.hpp"
 #include "game/core/SettingsMenu.hpp"
 #include "game/route/HUDController.hpp"
 #include "game/route/RawImageMinimapUI.hpp"
@@ -116,7 +117,10 @@ HUDController& BuildControllerRig(UIController& ui, engine::GameObject& root) {
     engine::GameObject* rig = UiBuilder::Panel("ControllerRig", &root.transform());
     ui.controllerRig = Ref<engine::GameObject>(rig);
     // The bus reads its pedal axes through the rig, and the gear turns the scale of its "Vertical" axis.
-    rig->AddComponent<engine::TouchInputRig>();
+    // The on-screen wheel counts while the wheel steering is chosen (the rig's switch of its id).
+    engine::TouchSteeringWheel& wheel = rig->AddComponent<engine::TouchInputRig>()->rig.AddSteeringWheel("SteeringWheel");
+    wheel.enableSwitch = "SW";
+    rig->AddComponent<SteeringController>();
     auto* hud = rig->AddComponent<HUDController>();
     // The HUD's screenshot tool plays its shutter on the interface's own audio source.
     hud->shutterSound = engine::AudioClip::Load("Sounds/shutter");

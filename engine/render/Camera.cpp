@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/render/Light.hpp"
@@ -100,6 +101,13 @@ DrawFrame Camera::BuildFrame(int width, int height, std::vector<std::shared_ptr<
     keepAlive = std::move(collector.keepAlive);
     return frame;
 }
+
+bool Camera::drawsThisFrame() const {
+    if (!gameObject().activeInHierarchy()) return false;
+    return enabled() || switchedOffAt_ >= Time::frameCount() - 1;
+}
+
+void Camera::OnDisable() { switchedOffAt_ = Time::frameCount(); }
 
 void Camera::Render() { Graphics::RenderCamera(*this); }
 

@@ -1,6 +1,7 @@
 // Cameras: projection, conversions between world, viewport and screen, and drawing on demand.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,12 @@ public:
     /// The frame this camera would hand to the backend for a target of the given size.
     DrawFrame BuildFrame(int width, int height, std::vector<std::shared_ptr<const void>>& keepAlive) const;
 
+    /// Whether a picture drawn now would come from this camera: it is enabled, or it was switched off
+    /// only since the previous frame (a camera enabled on alternate frames keeps showing its picture
+    /// on the frames between, as a drawn texture keeps its last picture).
+    bool drawsThisFrame() const;
+    void OnDisable() override;
+
     /// The first enabled camera tagged "MainCamera", or nullptr.
     static Camera* main();
     /// Every enabled camera of the loaded scenes.
@@ -72,6 +79,7 @@ public:
 private:
     std::optional<float> aspect_;
     std::optional<Matrix4x4> customProjection_;
+    std::int64_t switchedOffAt_ = -2;
 };
 
 }  // namespace engine

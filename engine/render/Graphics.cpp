@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/RenderBackend.hpp"
 #include "engine/render/RenderTexture.hpp"
 
@@ -18,6 +20,9 @@ struct State {
     long frames = 0;
     const void* shaderOwner = nullptr;
     std::function<void(DrawFrame&)> shader;
+    /// Cameras being drawn, outermost first: a texture seen inside another camera's picture is drawn
+    /// only for the outermost one, so two mirrors facing each other do not draw each other forever.
+    int drawing = 0;
     // Mesa tears its own state down among the exit handlers, before this state goes: a GL context
     // destroyed after that crashes the process on its way out. So the backend still held at exit
     // is kept, not destroyed (the process gives it all back); this global keeps it reachable.
@@ -32,17 +37,40 @@ State& state() {
 
 std::vector<Camera*> SortedCameras(const RenderTexture* target) {
     std::vector<Camera*> cameras;
-    for (Camera* c : Camera::allCameras()) {
-        if (c->targetTexture.get() == target) cameras.push_back(c);
+    for (Camera* c : FindObjectsOfType<Camera>()) {
+        if (c->targetTexture.get() != target) continue;
+        if (target != nullptr ? c->drawsThisFrame() : c->enabled()) cameras.push_back(c);
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
     return cameras;
+}
+
+/// The render textures a frame samples that cameras draw into, each once.
+std::vector<RenderTexture*> CameraTexturesSampled(const DrawFrame& frame) {
+    std::vector<RenderTexture*> found;
+    for (const DrawItem& item : frame.items) {
+        for (const char* slot : {"_MainTex", "_EmissionMap", "_AnimTex"}) {
+            const std::shared_ptr<Texture>* fromBlock = item.block ? item.block->FindTexture(slot) : nullptr;
+            const std::shared_ptr<Texture> texture = fromBlock ? *fromBlock : item.material->GetTexture(slot);
+            auto* target = dynamic_cast<RenderTexture*>(texture.get());
+            if (target == nullptr || std::find(found.begin(), found.end(), target) != found.end()) continue;
+            if (!SortedCameras(target).empty()) found.push_back(target);
+        }
+    }
+    return found;
 }
 
 void DrawCamera(Camera& camera, int width, int height, std::vector<Color32>& target) {
     std::vector<std::shared_ptr<const void>> keepAlive;
     DrawFrame frame = camera.BuildFrame(width, height, keepAlive);
     if (state().shader) state().shader(frame);
+    // A surface showing a camera's picture (a mirror) shows what that camera sees now: its texture is
+    // drawn before the frame that samples it.
+    if (state().drawing == 0) {
+        ++state().drawing;
+        for (RenderTexture* seen : CameraTexturesSampled(frame)) Graphics::RenderCamerasInto(*seen);
+        --state().drawing;
+    }
     Graphics::backend().Draw(frame, target);
     ++state().frames;
 }

@@ -31,7 +31,7 @@ public:
 
     /// Draws one camera into its target texture, or into the screen when it has none.
     static void RenderCamera(Camera& camera);
-    /// Draws every enabled camera that targets `target`, lowest depth first.
+    /// Draws every camera that targets `target` and draws this frame, lowest depth first.
     static void RenderCamerasInto(RenderTexture& target);
     /// Draws every enabled camera without a target texture onto the screen (Screen's size), lowest
     /// depth first, and answers the screen.

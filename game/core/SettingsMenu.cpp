@@ -83,8 +83,8 @@ void SettingsMenu::AttachListeners() {
     BindToggle(leftRearviewToggle, &GameSettings::leftRearView);
     BindToggle(rightRearviewToggle, &GameSettings::rightRearView);
     if (driverPosition) {
-        // The driver-seat camera would also take the value and snap to it; the vehicle camera has
-        // no driver-seat mode yet, so only the preference changes.
+        // Only the preference changes here; the driver-seat view turns to it when the settings are
+        // applied to the drive (on closing the page).
         const auto id = driverPosition->onValueChanged.AddListener([self](float value) {
             if (self && self->_playerSetting && !self->_busPrefId.empty()) {
                 self->_playerSetting->busPreferences.Get(self->_busPrefId).driverHPosAdj = value;

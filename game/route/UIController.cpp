@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/vehicle/VehicleController.hpp"
 #include "game/bus/MachineController.hpp"
+#include "game/bus/SteeringController.hpp"
 #include "game/bus/VehicleState.hpp"
 #include "game/bus/VehicleStateSignal.hpp"
 #include "game/bus/ZORVEKRigidbodyPause.hpp"
@@ -28,7 +29,9 @@
 #include "game/route/GameState.hpp"
 #include "game/route/HUDController.hpp"
 #include "game/route/PassengerController.hpp"
+#include "game/route/RouteSceneController.hpp"
 #include "game/route/ServiceMenuContainer.hpp"
+#include "game/traffic/TrafficController.hpp"
 
 namespace {
 constexpr const char* kMainCameraTag = "MainCamera";
@@ -54,6 +57,9 @@ void UIController::SetMinimapPlacement(MinimapPlacement* placement) {
     _minimapPlacement = placement;
     if (placement != nullptr) {
         placement->SetActive(true);
+        // Filled at once: the panel is written every frame only while the game is going, and a panel
+        // placed while it is not (the driver view chosen before driving off) would show its blank texts.
+        DisplayDashboard();
     }
 }
 
@@ -99,6 +105,7 @@ void UIController::TakeBusComponents() {
     _serviceMenuContainer = ComponentOf<ServiceMenuContainer>(serviceMenu);
     _settingMenuContainer = ComponentOf<SettingsMenu>(settingMenu);
     _inputRig = ComponentOf<engine::TouchInputRig>(controllerRig);
+    _steeringController = ComponentOf<SteeringController>(controllerRig);
 }
 
 void UIController::OnEnable() {
@@ -182,8 +189,21 @@ void UIController::ApplyPlayerSettings() {
         SwipeController();
     }
     engine::QualitySettings::SetQualityLevel(settings.graphic);
-    // The seat's stored yaw is read by the driver-seat camera from the same preference record.
-    gc->player->settings->busPreferences.Get(gc->player->selectedBusID);
+    if (_steeringController) {
+        _steeringController->ApplySteerChanges(static_cast<float>(settings.steerSensitivity), settings.steerID);
+    }
+    // The seat's stored yaw; the driver-seat view turns to it at once.
+    const float seatYaw = gc->player->settings->busPreferences.Get(gc->player->selectedBusID).driverHPosAdj;
+    if (_vehicleCameraController) {
+        _vehicleCameraController->attachTo.driverPosPref = seatYaw;
+        _vehicleCameraController->attachTo.AdjustDefaultRotation();
+    }
+    if (TrafficController* traffic = gc->sceneController ? gc->sceneController->Traffic() : nullptr) {
+        traffic->ChangeTrafficDensity(TrafficController::DensityFromSettings());
+    }
+    if (_vehicleVisualEffects) {
+        _vehicleVisualEffects->EnableRearviewMirror(settings.leftRearView, settings.rightRearView);
+    }
 }
 
 void UIController::SwipeController() {

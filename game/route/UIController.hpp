@@ -22,6 +22,7 @@ class MachineController;
 class RestMenuContainer;
 class ServiceMenuContainer;
 class SettingsMenu;
+class SteeringController;
 class ZORVEKRigidbodyPause;
 class ZORVEKVehicleCameraController;
 class ZORVEKVehicleVisualEffects;
@@ -72,6 +73,7 @@ public:
     std::shared_ptr<GameSettings> _playerSettings;
     engine::Ref<SettingsMenu> _settingMenuContainer;
     engine::Ref<engine::TouchInputRig> _inputRig;
+    engine::Ref<SteeringController> _steeringController;
 
     UIController() = default;
     /// The placements bind listeners to this object, so a clone starts from a fresh controller.

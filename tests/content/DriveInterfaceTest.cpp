@@ -4,24 +4,34 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
+#include <string>
 
 #include "content/InterfaceProbe.hpp"
 #include "content/templates/DriveInterface.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/TouchInputRig.hpp"
+#include "engine/math/Mathf.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/bus/MachineController.hpp"
+#include "game/bus/ZORVEKVehicleCameraController.hpp"
+#include "game/bus/ZORVEKVehicleVisualEffects.hpp"
 #include "game/core/GameController.hpp"
 #include "game/core/GameSettings.hpp"
 #include "game/core/Player.hpp"
 #include "game/core/SettingsMenu.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Slider.hpp"
 #include "engine/ui/Toggle.hpp"
 #include "game/route/GameState.hpp"
 #include "game/route/HUDController.hpp"
 #include "game/route/RestorePoint.hpp"
 #include "game/route/RouteSceneController.hpp"
 #include "game/route/SignPostController.hpp"
+#include "game/traffic/TrafficController.hpp"
 #include "game/route/SignPostText.hpp"
 #include "game/route/UIController.hpp"
 #include "MenuSceneFixture.hpp"
@@ -138,6 +148,74 @@ TEST_F(DriveInterfaceTest, F5OffersTheCranePaidWithMoneyOrWithAnAdvertisement) {
     craneWith("Watch an Ad");
     EXPECT_EQ(Gc()->player->cash, cash - UIController::kCranePrice) << "the advertisement pays for it";
     EXPECT_FALSE(Ui()->craneLoader->activeSelf());
+}
+
+TEST_F(DriveInterfaceTest, ThePanelBesideTheGpsScreenShowsTheDriveAsSoonAsTheDriverViewPlacesIt) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(DriveOnto());
+    UIController* ui = Ui();
+    TapKey(engine::KeyCode::P);
+    ASSERT_EQ(Gc()->GetGameState(), GameState::ON_PAUSED) << "the panel is not written every frame now";
+    ZORVEKVehicleCameraController::Main()->SetCameraMode(VehicleCameraMode::DriverView);
+    Step();
+    ASSERT_TRUE(ui->mapAttached.panelInfoObject->activeSelf());
+    EXPECT_EQ(ui->mapAttached.cashText->text(), MinimapPlacement::FormatCash(static_cast<float>(Gc()->player->cash)));
+    const auto* machine = Gc()->playerBus->GetComponent<MachineController>();
+    EXPECT_EQ(ui->mapAttached.fuelText->text(), std::to_string(static_cast<int>(std::nearbyint(machine->FuelLevel()))));
+    EXPECT_NE(ui->mapAttached.fuelText->text(), "0");
+    const int seats = Gc()->playerBus->GetComponent<ZORVEKVehicleVisualEffects>()->passengerCountLimit;
+    EXPECT_EQ(ui->mapAttached.passengerText->text(), "0/" + std::to_string(seats));
+}
+
+TEST_F(DriveInterfaceTest, TheWheelTheSeatTheTrafficAndTheMirrorsChosenInThePauseMenuApplyWhenItCloses) {
+    ASSERT_TRUE(ReachMainMenu());
+    ASSERT_TRUE(DriveOnto());
+    UIController* ui = Ui();
+    ZORVEKVehicleCameraController* camera = ZORVEKVehicleCameraController::Main();
+    camera->SetCameraMode(VehicleCameraMode::DriverView);
+    Step(3);
+    auto& effects = *Gc()->playerBus->GetComponent<ZORVEKVehicleVisualEffects>();
+    const bool leftWasOn = Gc()->player->settings->leftRearView;
+    ASSERT_EQ(effects.rearCameraLeft->gameObject().activeSelf(), leftWasOn);
+    auto* rig = ui->controllerRig->GetComponent<engine::TouchInputRig>();
+    engine::TouchSteeringWheel* wheel = rig->rig.FindSteeringWheel("SteeringWheel");
+    ASSERT_NE(wheel, nullptr) << "the on-screen wheel is part of the controls";
+    // A tenth of the wheel's turn steers a tenth at the middle sensitivity.
+    wheel->Hold(45.0f);
+    Step(20);
+    EXPECT_NEAR(engine::Input::GetAxis("Horizontal"), 0.1f, 1e-3f);
+    wheel->Release();
+    Step(20);
+
+    TapKey(engine::KeyCode::P);
+    ASSERT_TRUE(Tap(DriveInterface::kSettingsLabel));
+    SettingsMenu* page = ui->settingMenu->GetComponent<SettingsMenu>();
+    page->sensitivitySlider->SetValue(100.0f);
+    page->driverPosition->SetValue(8.0f);
+    page->trafficDensityToggle[1]->SetIsOn(true);
+    page->leftRearviewToggle->SetIsOn(!leftWasOn);
+    ASSERT_TRUE(page->CloseButton->Click());
+    Step(2);
+    ASSERT_TRUE(Tap(DriveInterface::kResumeLabel));
+    Step(3);
+
+    // The mirror switched over, surface and camera, without waiting for the next camera change.
+    EXPECT_EQ(effects.rearMirrorLeft->sharedMaterial(),
+              leftWasOn ? effects.leftRearviewDisabledMat : effects.leftRearviewEnabledMat);
+    EXPECT_EQ(effects.rearCameraLeft->gameObject().activeSelf(), !leftWasOn);
+    // The driver's view turned to the new seat angle.
+    Step(60);
+    const engine::Transform& bus = Gc()->playerBus->transform();
+    const float yaw = engine::Mathf::DeltaAngle(bus.eulerAngles().y, camera->transform().eulerAngles().y);
+    EXPECT_NEAR(yaw, 8.0f, 0.5f);
+    // The track's traffic aims at the new density now, not at the next track.
+    EXPECT_EQ(Gc()->sceneController->Traffic()->density, TrafficDensity::Low);
+    // The same turn of the wheel steers harder at the highest sensitivity: 1.7, less 0.7 / 12 for
+    // each tenth of a turn.
+    wheel->Hold(45.0f);
+    Step(20);
+    EXPECT_NEAR(engine::Input::GetAxis("Horizontal"), 0.1f * (1.7f - 0.7f / 12.0f), 1e-3f);
+    wheel->Release();
 }
 
 TEST_F(DriveInterfaceTest, SettingsOpenedFromThePauseMenuAreAppliedToTheDriveWhenClosed) {

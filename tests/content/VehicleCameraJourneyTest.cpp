@@ -19,7 +19,13 @@
 #include "engine/vehicle/VehicleViewConfig.hpp"
 #include "game/bus/CameraFade.hpp"
 #include "game/bus/CinematicController.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/vehicle/VehicleController.hpp"
+#include "game/bus/ZORVEKRigidbodyPause.hpp"
 #include "game/bus/ZORVEKVehicleCameraController.hpp"
+#include "game/bus/ZORVEKVehicleVisualEffects.hpp"
+#include "game/core/Player.hpp"
+#include "game/route/UIController.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameplayEvent.hpp"
 #include "game/route/RouteSceneController.hpp"
@@ -134,6 +140,100 @@ TEST_F(VehicleCameraJourneyTest, TheOrbitViewKeepsItsAngleToTheBusThroughATrackS
     EXPECT_LT(engine::Quaternion::Angle(RelativeRotation(), relative), 3.0f);
     EXPECT_EQ(camera->prevMode(), Mode::MouseOrbit);
     EXPECT_TRUE(camera->smoothFollow.dynamicFollowVelocity) << "the arrival fade turns the chase camera's dynamic follow on";
+}
+
+/// What the driver's seat shows at 320 x 180: the two mirrors' areas and the needles' red pixels.
+struct SeatPicture {
+    /// Each mirror's picture sampled on the same 4 x 8 grid of its outline.
+    std::vector<engine::Color> left, right;
+    int leftBlack = 0, rightBlack = 0, leftPixels = 0, rightPixels = 0;
+    std::vector<std::pair<int, int>> red;
+};
+
+SeatPicture DrawDriverSeat(const ZORVEKVehicleVisualEffects& effects) {
+    const engine::Graphics::Surface& screen = engine::Graphics::RenderScreen();
+    engine::Camera& camera = *engine::Camera::main();
+    SeatPicture seen;
+    auto area = [&](const engine::Renderer& mirror, int& black) {
+        // The pixels inside the mirror surface's outline on the screen, a pixel in from its edge.
+        const engine::Bounds bounds = mirror.bounds();
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int corner = 0; corner < 8; ++corner) {
+            const engine::Vector3 at = bounds.center + engine::Vector3{(corner & 1 ? 1.0f : -1.0f) * bounds.extents().x,
+                                                                      (corner & 2 ? 1.0f : -1.0f) * bounds.extents().y,
+                                                                      (corner & 4 ? 1.0f : -1.0f) * bounds.extents().z};
+            const engine::Vector3 p = camera.WorldToScreenPoint(at);
+            if (p.z <= 0) return std::vector<engine::Color>{};
+            x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        }
+        std::vector<engine::Color> grid;
+        int n = 0;
+        for (int y = static_cast<int>(y0) + 2; y < static_cast<int>(y1) - 1; ++y) {
+            for (int x = static_cast<int>(x0) + 2; x < static_cast<int>(x1) - 1; ++x) {
+                if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) continue;
+                const engine::Color32 p = screen.pixels[static_cast<std::size_t>(y * screen.width + x)];
+                black += p.r == 0 && p.g == 0 && p.b == 0;
+                ++n;
+            }
+        }
+        (&mirror == effects.rearMirrorLeft.get() ? seen.leftPixels : seen.rightPixels) = n;
+        for (int row = 0; row < 8 && n > 0; ++row) {
+            for (int column = 0; column < 4; ++column) {
+                const int x = static_cast<int>(x0 + (x1 - x0) * (0.2f + 0.2f * static_cast<float>(column)));
+                const int y = static_cast<int>(y0 + (y1 - y0) * (0.1f + 0.8f * static_cast<float>(row) / 7.0f));
+                const engine::Color32 p = screen.pixels[static_cast<std::size_t>(y * screen.width + x)];
+                grid.push_back({p.r / 255.0f, p.g / 255.0f, p.b / 255.0f, 1.0f});
+            }
+        }
+        return grid;
+    };
+    seen.left = area(*effects.rearMirrorLeft, seen.leftBlack);
+    seen.right = area(*effects.rearMirrorRight, seen.rightBlack);
+    for (int y = 0; y < screen.height / 2; ++y) {
+        for (int x = 0; x < screen.width; ++x) {
+            const engine::Color32 p = screen.pixels[static_cast<std::size_t>(y * screen.width + x)];
+            if (p.r > 200 && p.g < 60 && p.b < 60) seen.red.emplace_back(x, y);
+        }
+    }
+    return seen;
+}
+
+TEST_F(VehicleCameraJourneyTest, TheDriversSeatShowsBothMirrorsLiveAndTheNeedlesTurningWithTheSpeed) {
+    engine::Screen::SetResolution(320, 180, false);
+    ASSERT_TRUE(DriveOnto());
+    GameSettings& settings = *GameController::Instance()->player->settings;
+    settings.leftRearView = settings.rightRearView = true;
+    GameController::Instance()->uiController->ApplyPlayerSettings();
+    PressCamera();
+    ASSERT_EQ(Controller()->prevMode(), Mode::DriverView);
+    Step(2);
+    const auto& effects = *Bus()->GetComponent<ZORVEKVehicleVisualEffects>();
+    const SeatPicture still = DrawDriverSeat(effects);
+
+    ASSERT_GT(still.leftPixels, 4) << "the left mirror is on the screen";
+    ASSERT_GT(still.rightPixels, 4) << "the right mirror is on the screen";
+    EXPECT_EQ(still.leftBlack + still.rightBlack, 0) << "a live mirror shows a picture, not black";
+    ASSERT_EQ(still.left.size(), still.right.size());
+    float gap = 0.0f;
+    for (std::size_t i = 0; i < still.left.size(); ++i) {
+        gap += std::fabs(still.left[i].r - still.right[i].r) + std::fabs(still.left[i].g - still.right[i].g) +
+               std::fabs(still.left[i].b - still.right[i].b);
+    }
+    gap /= static_cast<float>(still.left.size());
+    EXPECT_GT(gap, 0.02f)
+        << "the left and right mirrors look back at different sides of the road";
+    // In the lower half: the speedometer's and rev counter's red needles, over the wheel.
+    ASSERT_GT(still.red.size(), 6u) << "the needles are in view";
+
+    // The bus waits at its first stop with its body held; let it go and send it on at 20 m/s.
+    Bus()->GetComponent<ZORVEKRigidbodyPause>()->pause = false;
+    Step(2);
+    Bus()->GetComponent<engine::Rigidbody>()->SetVelocity(Bus()->transform().forward() * 20.0f);
+    Step();
+    ASSERT_GT(Bus()->GetComponent<engine::VehicleController>()->speed(), 10.0f);
+    const SeatPicture moving = DrawDriverSeat(effects);
+    ASSERT_GT(moving.red.size(), 6u);
+    EXPECT_NE(moving.red, still.red) << "the speedometer's needle turned with the speed";
 }
 
 TEST_F(VehicleCameraJourneyTest, AScreenshotHasTheScreensSizeShowsTheBusAndOnlyAStoredOrFailedOneLiftsTheFlash) {

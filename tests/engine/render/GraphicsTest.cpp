@@ -119,6 +119,49 @@ TEST_F(GraphicsTest, TexturedUnlitQuadShowsItsTextureAndAPropertyBlockRecolours)
     EXPECT_EQ(box->sharedMaterials()[0]->color(), Color::white()) << "the material itself is unchanged";
 }
 
+TEST_F(GraphicsTest, ASurfaceShowingACamerasTargetShowsWhatThatCameraSeesAndKeepsItWhileTheCameraRests) {
+    // A mirror: a camera off to the side looking at a box of its own, and a surface in the main
+    // camera's view that shows the mirror camera's target.
+    auto* mirrorObject = GameObject::Create("MirrorCamera");
+    mirrorObject->transform().SetPosition({10, 0, 0});
+    auto* mirror = mirrorObject->AddComponent<Camera>();
+    mirror->clearFlags = CameraClearFlags::SolidColor;
+    mirror->backgroundColor = Color::green();
+    mirror->targetTexture = std::make_shared<RenderTexture>(16, 16);
+    MeshRenderer* seen = AddBox({10, 0, 3}, "Unlit/Color", Color::red());
+    MeshRenderer* surface = AddBox({0, 0, 5}, "Unlit/Texture", Color::white());
+    surface->sharedMaterials()[0]->SetMainTexture(mirror->targetTexture);
+    auto centre = [this] { return Snapshot()->GetPixel(32, 32); };
+    struct Case {
+        const char* what;
+        Color boxColour;
+        int framesSinceSwitchedOff;  // -1: never switched off
+        Color shown;
+    };
+    // A camera enabled on alternate frames, as mirrors are paced, still gives its picture on the
+    // frame between; one off for longer leaves its target with the last picture it drew.
+    const Case cases[] = {
+        {"camera on", Color::red(), -1, Color::red()},
+        {"switched off this frame", Color::yellow(), 0, Color::yellow()},
+        {"switched off last frame", Color::white(), 1, Color::white()},
+        {"off for longer: the last picture", Color::red(), 3, Color::white()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mirror->SetEnabled(true);
+        Step();
+        seen->sharedMaterials()[0]->SetColor("_Color", c.boxColour);
+        if (c.framesSinceSwitchedOff >= 0) {
+            mirror->SetEnabled(false);
+            Step(c.framesSinceSwitchedOff);
+        }
+        const Color shown = centre();
+        EXPECT_NEAR(shown.r, c.shown.r, 0.05f);
+        EXPECT_NEAR(shown.g, c.shown.g, 0.05f);
+        EXPECT_NEAR(shown.b, c.shown.b, 0.05f);
+    }
+}
+
 TEST_F(GraphicsTest, ObjectWithoutMeshOrMaterialLogsOnceAndTheRestIsDrawn) {
     AddBox({0, 0, 5}, "Standard", Color::red());
     auto* noMesh = GameObject::Create("NoMesh");
