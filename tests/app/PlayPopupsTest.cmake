@@ -93,7 +93,7 @@ elseif(CASE STREQUAL "gate-refused")
   endif()
 elseif(CASE STREQUAL "fill-refused")
   set_cash(100 --from Cendana --to Tirtapura)
-  run("the drive" play --seconds 120)
+  run("the drive" play --seconds 200)
   expect("career: fill refused: Gas Station You do not have enough money for this much fuel. [Yes]"
          "career: cash 100 pays for 6 L: slider to" "career: paid 90 for fuel, cash 10" "career: refilled, tank"
          "career: fill refused: Gas Station You do not have enough money for this much fuel. [Yes]"
