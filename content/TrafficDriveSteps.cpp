@@ -220,6 +220,7 @@ void TrafficDriveSteps::Step(float dt) {
     CountContacts();
     CountRedLights();
     CountBarrierCrossings();
+    lights_.Step();
     UpdateSpeedCap();
     engine::GameObject* bus = PlayerBus();
     const auto* machine = bus != nullptr ? bus->GetComponent<MachineController>() : nullptr;
@@ -267,7 +268,8 @@ void TrafficDriveSteps::CountRedLights() {
         const auto before = lastPlace_.find(Key(car));
         if (before != lastPlace_.end() && before->second == here) continue;
         const engine::TSLaneConnector* connector = nav->manager->Connector(here.first, here.second);
-        if (connector != nullptr && connector->connectorReservedByTrafficLight) {
+        if (connector != nullptr && connector->connectorReservedByTrafficLight &&
+            TrafficLightSteps::ShowsRed(*nav->manager, here.first)) {
             ++redLights_;
             out_ << fmt::format("traffic: {} entered a junction against the light\n", car->name());
         }
@@ -442,8 +444,10 @@ void TrafficDriveSteps::PrintStatus() {
 }
 
 void TrafficDriveSteps::PrintSummary() const {
-    out_ << fmt::format("traffic: collisions {}, red-light crossings {}, closed-barrier crossings {}\n", collisions_,
-                        redLights_, barrierCrossings_);
+    out_ << fmt::format(
+        "traffic: collisions {}, red-light crossings {}, bus red-light crossings {}, closed-barrier crossings {}, "
+        "stops at red {}\n",
+        collisions_, redLightCrossings(), lights_.busCrossings(), barrierCrossings_, lights_.carStops());
 }
 
 void TrafficDriveSteps::ReportFlash() {

@@ -1,6 +1,7 @@
 // The runner's traffic steps: status of the traffic, one horn and one flash, collisions and red lights.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/TrafficLightSteps.hpp"
 #include "content/TrafficPassing.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/math/Vector.hpp"
@@ -23,9 +25,11 @@ class ScriptedInputSource;
 /// speed. Taps the horn once when a car going the same way is close ahead (and reports whether it moved
 /// aside) and flashes the headlights once at an oncoming car (reporting whether it stopped). Counts
 /// collisions (a traffic car's body box overlapping the bus's or another car's, once per meeting pair)
-/// and red-light crossings (a car entering a junction connector while a light holds it), and cars driving
+/// and red-light crossings (a car entering a junction connector while its light shows red), and cars driving
 /// past a toll or port barrier whose arm is closed.
-/// SpeedCap tells the driver to stop for a traffic car standing in the bus's way, as a driver would.
+/// SpeedCap tells the driver to stop for a traffic car standing in the bus's way, as a driver would, and
+/// at a light that holds the bus's way (TrafficLightSteps, which also counts the bus's red-light crossings
+/// and the cars' stops at red).
 class TrafficDriveSteps {
 public:
     TrafficDriveSteps(engine::ScriptedInputSource& keys, std::ostream& out) : keys_(keys), out_(out) {}
@@ -39,8 +43,8 @@ public:
     void SetRoadAhead(std::vector<engine::Vector3> road) { roadAhead_ = std::move(road); }
     /// Call once after every engine frame.
     void Step(float dt);
-    /// The highest speed the bus may drive at (m/s); 0 means stop.
-    float SpeedCap() const { return speedCap_; }
+    /// The highest speed the bus may drive at (m/s), for the cars and the lights ahead; 0 means stop.
+    float SpeedCap() const { return std::min(speedCap_, lights_.SpeedCap()); }
     /// While the bus steers round a car that stands across its road waiting for it: the point to steer at
     /// instead of the road.
     std::optional<engine::Vector3> PassPoint() const { return passPoint_; }
@@ -54,7 +58,11 @@ public:
     void RoomTaken() { heldByWaiterFor_ = 0.0f; }
 
     int collisions() const { return collisions_; }
-    int redLightCrossings() const { return redLights_; }
+    /// Cars that drove into a junction or past a lane point while its light showed red.
+    int redLightCrossings() const { return redLights_ + lights_.carCrossings(); }
+    /// Stop lines the bus drove over at red, and the times traffic cars stopped at a light.
+    int busRedLightCrossings() const { return lights_.busCrossings(); }
+    int stopsAtRed() const { return lights_.carStops(); }
     /// Traffic cars that drove past a toll or port gate's barrier while its arm was closed.
     int barrierCrossings() const { return barrierCrossings_; }
     /// The most traffic cars seen on a track at once.
@@ -109,5 +117,6 @@ private:
     engine::Ref<engine::GameObject> flashedCar_;
     std::vector<engine::Vector3> roadAhead_;
     TrafficPassing passing_;
+    TrafficLightSteps lights_{out_};
     std::optional<engine::Vector3> passPoint_;
 };

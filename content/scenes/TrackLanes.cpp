@@ -67,7 +67,8 @@ void AddRoadsideSound(engine::Transform& parent) {
     source->Play();
 }
 
-/// A light holding the first point of the given connectors, cycling green, yellow, red.
+/// A light holding the given points (a connector's first point holds the whole junction), cycling green,
+/// yellow, red.
 void AddLight(engine::Transform& parent, const char* name, engine::TSMainManager& manager,
               std::initializer_list<TSTrafficLight::TSPointReference> points, bool redFirst) {
     engine::GameObject* object = engine::GameObject::Create(name, &parent);
@@ -131,7 +132,11 @@ void TrackLanes::Build(engine::Transform& parent) {
 
     engine::GameObject* lights = engine::GameObject::Create("TrafficLights", &parent);
     lights->AddComponent<TrafficLightsController>();
-    AddLight(lights->transform(), "LightNorthbound", *manager, {{nis, northJunction, 0}}, false);
+    // The northbound way's light holds its kerb lane too, where that lane runs into the junction.
+    const std::vector<engine::TSPoints>& kerb = manager->Lanes()[static_cast<std::size_t>(nk)].points;
+    int kerbStop = 0;
+    while (kerbStop + 1 < static_cast<int>(kerb.size()) && kerb[static_cast<std::size_t>(kerbStop)].point.z < south) ++kerbStop;
+    AddLight(lights->transform(), "LightNorthbound", *manager, {{nis, northJunction, 0}, {nk, -1, kerbStop}}, false);
     AddLight(lights->transform(), "LightSouthbound", *manager, {{sn, southJunction, 0}}, true);
     AddRoadsideSound(parent);
 }

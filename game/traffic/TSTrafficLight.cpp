@@ -105,7 +105,10 @@ void TrafficLightsController::EnableTrafficLights() {
     for (int i = 0; i < transform().childCount(); ++i) transform().GetChild(i)->gameObject().SetActive(true);
 }
 
-void TrafficLightsController::Start() {
+void TrafficLightsController::OnEnable() {
+    // A track scene's objects are enabled as it is activated, before the route sets its traffic up in the
+    // scene-loaded notification; they start only after it. Installed at start, the hook would come one
+    // frame after the only call that runs it, and the lights would never come on.
     TrafficController* controller = engine::FindObjectOfType<TrafficController>();
     if (controller == nullptr) return;
     engine::Ref<TrafficLightsController> self(this);

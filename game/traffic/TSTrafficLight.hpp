@@ -69,10 +69,11 @@ private:
 };
 
 /// The parent of a track's lights: they are authored inactive under it and switched on once the
-/// track's traffic has started (through the traffic controller's LoadTrafficLights hook).
+/// track's traffic has started (through the traffic controller's LoadTrafficLights hook, which it holds
+/// while it is enabled).
 class TrafficLightsController : public engine::Behaviour {
 public:
     void EnableTrafficLights();
-    void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
 };

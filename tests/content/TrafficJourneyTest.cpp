@@ -31,6 +31,9 @@ protected:
         bool arrived = false;
         int collisions = -1;
         int redLights = -1;
+        int busRedLights = -1;
+        /// Times traffic cars stopped at a red light: the lights run.
+        int stopsAtRed = 0;
         int mostCars = 0;
         /// The most traffic spawners seen at once (one per track: the old one goes at the switch).
         int mostSpawners = 0;
@@ -58,6 +61,8 @@ protected:
         result.arrived = drive.Arrived();
         result.collisions = driver.traffic().collisions();
         result.redLights = driver.traffic().redLightCrossings();
+        result.busRedLights = driver.traffic().busRedLightCrossings();
+        result.stopsAtRed = driver.traffic().stopsAtRed();
         result.mostCars = driver.traffic().mostCars();
         return result;
     }
@@ -75,6 +80,8 @@ TEST_F(TrafficJourneyTest, RoutesAreDrivenThroughTrafficWithoutACollisionOrARedL
     EXPECT_GE(r.mostCars, 4) << "traffic drove on the tracks";
     EXPECT_EQ(r.collisions, 0) << log.str();
     EXPECT_EQ(r.redLights, 0) << log.str();
+    EXPECT_EQ(r.busRedLights, 0) << log.str();
+    EXPECT_GT(r.stopsAtRed, 0) << "the junction lights run on the route's tracks";
     EXPECT_EQ(r.mostSpawners, 1) << "a track's traffic goes when the route moves on";
 }
 
@@ -183,6 +190,8 @@ TEST_P(TrafficJourneyDensityTest, TrafficNeverMeetsTheBusOrAnotherCarNorCrossesA
     EXPECT_GE(r.mostCars, 3);
     EXPECT_EQ(r.collisions, 0) << log.str();
     EXPECT_EQ(r.redLights, 0) << log.str();
+    EXPECT_EQ(r.busRedLights, 0) << log.str();
+    EXPECT_GT(r.stopsAtRed, 0) << "the junction lights run on the route's tracks";
     if (c.flashStopsACar) EXPECT_NE(log.str().find(", which brakes\n"), std::string::npos) << log.str();
 }
 
