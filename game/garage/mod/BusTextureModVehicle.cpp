@@ -6,6 +6,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/garage/mod/VehicleSteeringWheel.hpp"
 
 namespace {
 
@@ -34,6 +35,10 @@ void BusTextureModVehicle::Initialize() {
         }
     }
     currentTexture = initialTexture;
+}
+
+void BusTextureModVehicle::CopyTextureNameFromVehicleLiveryData() {
+    if (const auto* part = GetComponent<VehicleLiveryTexture>()) liveryTextureName = part->liveryTextureName;
 }
 
 void BusTextureModVehicle::SetTextureToMaterials(const std::shared_ptr<engine::Texture2D>& texture) {

@@ -24,6 +24,8 @@ public:
     /// Finds the livery's materials and the model's own texture, once.
     void Initialize();
     void SetTextureToMaterials(const std::shared_ptr<engine::Texture2D>& texture);
+    /// Takes `liveryTextureName` from the VehicleLiveryTexture part on the same object, when there is one.
+    void CopyTextureNameFromVehicleLiveryData();
 
     void DeleteClonedMaterials() override;
     void CloneMaterials() override;

@@ -14,6 +14,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Renderer.hpp"
+#include "game/garage/mod/VehicleSteeringWheel.hpp"
 #include "support/CameraPicture.hpp"
 #include "support/EngineFixture.hpp"
 
@@ -132,6 +133,13 @@ TEST_F(BusTextureModVehicleTest, ClearingLetsThePickedTextureGoAndLeavesTheCoach
     Step();
     EXPECT_EQ(livery->currentTexture, nullptr);
     EXPECT_EQ(body->mainTexture(), picked) << "the materials are not touched";
+}
+
+TEST_F(BusTextureModVehicleTest, TheNameComesFromTheVehiclesLiveryTexturePart) {
+    coach->AddComponent<VehicleLiveryTexture>()->liveryTextureName = ModCoachModel::kLiveryTextureName;
+    livery->CopyTextureNameFromVehicleLiveryData();
+    livery->SetLiveryTexture(Paint({0.1f, 0.8f, 0.1f, 1}, "picked"));
+    EXPECT_GT(LookAtTheSide().green, 400);
 }
 
 }  // namespace
