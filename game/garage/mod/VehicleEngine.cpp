@@ -12,6 +12,8 @@ namespace {
 
 /// How long the starter turns before the engine runs (the settings asset's starter time).
 constexpr float kStarterRunningTime = 0.6f;
+/// Seconds of movement the speed is measured over.
+constexpr float kSpeedWindow = 0.25f;
 
 engine::Vector3 Flat(engine::Vector3 p) { return {p.x, 0.0f, p.z}; }
 
@@ -74,9 +76,22 @@ engine::Routine VehicleEngine::Ignition() {
 void VehicleEngine::Update() {
     const engine::Vector3 p = transform().position();
     moveDirection = {lastPosition.x - p.x, 0.0f, lastPosition.z - p.z};
-    const float dt = engine::Time::deltaTime();
-    speed = dt > 0.0f ? moveDirection.magnitude() / dt * 3.6f : 0.0f;
     lastPosition = Flat(p);
+    // The body moves only in physics steps, which frames do not match one to one (some frames have
+    // none): the speed is the movement over the last quarter second, not over one frame.
+    recent_.push_back({moveDirection.magnitude(), engine::Time::deltaTime()});
+    recentDistance_ += recent_.back().distance;
+    recentTime_ += recent_.back().time;
+    while (recent_.size() > 1 && recentTime_ - recent_.front().time >= kSpeedWindow) {
+        recentDistance_ -= recent_.front().distance;
+        recentTime_ -= recent_.front().time;
+        recent_.pop_front();
+    }
+    speed = recentTime_ > 0.0f ? recentDistance_ / recentTime_ * 3.6f : 0.0f;
+    UpdateRPM();
+}
+
+void VehicleEngine::UpdateRPM() {
     RPM = idleRPM;
     const VehicleTransmission* transmission = ActiveTransmission(vehicle.get());
     if (!transmission) return;

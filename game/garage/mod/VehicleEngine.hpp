@@ -2,6 +2,7 @@
 // engine speed from the gear, and gears picked by speed or by two keys.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
     /// km/h: full scale of the speed needle.
     float maxSpeed = 120.0f;
     float RPM = 0.0f;
-    /// km/h, measured from the horizontal movement of the last frame.
+    /// km/h, measured from the horizontal movement of the last quarter second.
     float speed = 0.0f;
     engine::Vector3 lastPosition;
     engine::Ref<engine::VehicleController> controller;
@@ -48,6 +49,15 @@ public:
 
 private:
     engine::Routine Ignition();
+    void UpdateRPM();
+
+    struct Movement {
+        float distance;
+        float time;
+    };
+    std::deque<Movement> recent_;
+    float recentDistance_ = 0.0f;
+    float recentTime_ = 0.0f;
 
     bool starterRunning_ = false;
     bool engineRunning_ = false;

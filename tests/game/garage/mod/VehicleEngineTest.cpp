@@ -115,11 +115,14 @@ TEST_F(VehicleEngineTest, AChangeOfGearIsAShortShiftAndAStoppedEngineDrivesNothi
     StartEngine();
     Drive(10, 0.5f);
     ASSERT_FALSE(automatic->isShifting());
-    root->transform().SetPosition(root->transform().position() + Vector3{0, 0, 30 / 3.6f * kDt});
-    Step();
-    EXPECT_TRUE(automatic->isShifting()) << "into second";
-    Drive(30, 0.3f);
-    EXPECT_FALSE(automatic->isShifting()) << "the shift is over";
+    int shiftingFrames = 0;
+    for (int i = 0; i < 30; ++i) {
+        Drive(30, kDt);
+        if (automatic->isShifting()) ++shiftingFrames;
+    }
+    EXPECT_EQ(engine->currentGearName, "2");
+    EXPECT_NEAR(shiftingFrames, 12, 1) << "0.2 s of shifting into second";
+    EXPECT_FALSE(automatic->isShifting());
     engine->isEgnitionOn = false;
     Drive(30, 0.2f);
     EXPECT_EQ(controller->maxDriveForce, 0.0f);
