@@ -1,6 +1,8 @@
 #include "game/garage/mod/TransformAnimatedVehiclePart.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "game/garage/mod/VehicleDoors.hpp"
+#include "game/garage/mod/ZVKVehicle.hpp"
 
 TransformAnimator& TransformAnimatedVehiclePart::transformAnimator() {
     if (!animator_) {
@@ -36,6 +38,12 @@ const EditableClass& TransformAnimatedVehiclePart::EditableMembers() {
                       &TransformAnimatedVehiclePart::SetDebugTargetValues, dontSave)
             .Build();
     return table;
+}
+
+void DoorVehiclePart::PrepareVehicleConstruction() {
+    ZVKVehicle* owner = vehicle.get();
+    if (!owner || !owner->doors) return;
+    owner->doors->RegisterDoor(transformAnimator(), partType);
 }
 
 const EditableClass& DoorVehiclePart::EditableMembers() {

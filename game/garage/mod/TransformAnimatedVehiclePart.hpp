@@ -29,6 +29,8 @@ private:
 /// A door leaf, moved by the vehicle's doors.
 class DoorVehiclePart : public TransformAnimatedVehiclePart {
 public:
+    /// Registers the animator with the vehicle's doors.
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };

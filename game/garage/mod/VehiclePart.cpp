@@ -5,6 +5,7 @@
 #include "game/garage/mod/SurfaceVehicleParts.hpp"
 #include "game/garage/mod/TransformAnimatedVehiclePart.hpp"
 #include "game/garage/mod/MirrorVehiclePart.hpp"
+#include "game/garage/mod/VehicleSteeringWheel.hpp"
 #include "game/garage/mod/WheelVehiclePart.hpp"
 
 const EditableEnumType& VehiclePart::PartTypes() {
@@ -51,6 +52,7 @@ VehiclePart* VehiclePart::AddPartComponentMatchedType(engine::GameObject& object
         case PartType::Wiper_Left:
         case PartType::Wiper_Right: return object.AddComponent<WiperVehiclePart>();
         case PartType::RainGlass: return object.AddComponent<RainGlassVehiclePart>();
+        case PartType::SteeringWheel: return object.AddComponent<VehicleSteeringWheel>();
         case PartType::GPS: return object.AddComponent<GPSVehiclePart>();
         case PartType::Lamp_CityLight:
         case PartType::Lamp_Brake:

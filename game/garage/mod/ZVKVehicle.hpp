@@ -18,6 +18,7 @@ class VehicleSounds;
 class VehicleTransmission;
 class VehicleEngine;
 class VehiclePart;
+struct VehicleData;
 
 /// Sits on the root of the vehicle template; all references but model, isManualTransmission and parts
 /// are set on the template.
@@ -44,4 +45,30 @@ public:
     engine::Ref<engine::Transform> driverViewPoint;
     /// The model object under the vehicle root, named "Model".
     engine::Ref<engine::GameObject> model;
+
+    bool IsManualTransmission() const { return isManualTransmission; }
+    /// Enables the manual gearbox and disables the automatic one when true, the reverse when false.
+    void SetIsManualTransmission(bool manual);
+
+    /// Gives every active object below and including `model` its part, typed by the data's name table.
+    static void FillVehicleParts(engine::GameObject& model, const VehicleData& vehicleData);
+    /// Adds the part class of the object's type in the data (a plain part, NotUsed, when it has none).
+    static VehiclePart* AssignPartType(engine::GameObject& object, const VehicleData& vehicleData);
+    /// Loads each part's group (by its object's name), inactive parts included.
+    static void LoadPartsFields(engine::GameObject& root, const VehicleData& vehicleData);
+    /// Every part below the vehicle, inactive ones included, gets this vehicle.
+    void AssignThisVehicleToItParts();
+
+    /// Makes the built vehicle drivable: each part prepares itself; with a collider part and at least one
+    /// active wheel part the controller drives those wheels and the body is dynamic, else the controller
+    /// is off and the body kinematic. The automatic gearbox is chosen.
+    void ConstructVehicle();
+    /// True when the last construction found a collider and wheels.
+    bool isComplete() const { return complete_; }
+    /// Puts the vehicle at the world origin, unturned, and restarts its controller.
+    void ResetPosition();
+    void UpdateLodVisibility(bool isExteriorCamera, int qualityLevel, bool isNetworkOpponent);
+
+private:
+    bool complete_ = false;
 };
