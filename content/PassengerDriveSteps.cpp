@@ -19,6 +19,7 @@
 #include "game/bus/MachineController.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/TagManager.hpp"
 #include "game/core/MultilanguageText.hpp"
 #include "game/core/Player.hpp"
 #include "game/route/CareerInfoMenuContainer.hpp"
@@ -124,6 +125,18 @@ void PassengerDriveSteps::StationStop(PassengerController& pc) {
     }
     stopKind_.clear();
     DriveOn();
+}
+
+void PassengerDriveSteps::ApproachStops(const engine::Transform& bus) {
+    constexpr float kBayAside = 10.0f;
+    for (const char* tag : {TagManager::PickupPoint, TagManager::DropPoint}) {
+        for (engine::GameObject* bay : engine::GameObject::FindGameObjectsWithTag(tag)) {
+            const engine::Vector3 at = bay->transform().position();
+            const float ahead = Ahead(bus, at);
+            const float aside = std::sqrt(std::max(0.0f, Flat(at - bus.position()) * Flat(at - bus.position()) - ahead * ahead));
+            slow_ = slow_ || (ahead > -3.0f && ahead < kSlowDistance && aside < kBayAside);
+        }
+    }
 }
 
 void PassengerDriveSteps::StreetStop(PassengerController& pc, MachineController& machine) {
@@ -327,6 +340,7 @@ void PassengerDriveSteps::Step() {
         startPrinted_ = true;
         PrintPassengers(out_, "start");
     }
+    ApproachStops(machine->transform());
     StationStop(*pc);
     IncomePopup(*pc);
     CareerTable();

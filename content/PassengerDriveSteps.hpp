@@ -15,6 +15,7 @@ class PassengerSpawner;
 
 namespace engine {
 class GameObject;
+class Transform;
 }
 
 /// Works the passenger side of a career route as a player would, beside the built-in driver. At a
@@ -36,7 +37,7 @@ public:
     void Step();
     /// True while the bus must stand for a passenger stop.
     bool Hold() const { return hold_; }
-    /// True while the bus should creep (passengers waiting just ahead).
+    /// True while the bus should creep (passengers waiting just ahead, a stop's bay just ahead).
     bool Slow() const { return slow_; }
     /// The career-complete table has been shown, and confirmed.
     bool TableShown() const { return tableShown_; }
@@ -58,6 +59,8 @@ public:
 private:
     void StationStop(PassengerController& pc);
     void StreetStop(PassengerController& pc, MachineController& machine);
+    /// Creeps up to a stop's pickup or drop area ahead: the stop takes the wheel as the bus enters it.
+    void ApproachStops(const engine::Transform& bus);
     void IncomePopup(PassengerController& pc);
     void CareerTable();
     /// Opens the route-complete panel from the career-complete table, prints what it shows and closes it.

@@ -178,12 +178,14 @@ engine::GameObject* PlayerBus() {
 std::uintptr_t Key(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
 /// Whether a car stands for the bus: it meets the bus head-on or was flashed, its road ends at a point
-/// the bus holds, or it queues behind such a car. Such a car will not move before the bus does.
+/// the bus holds or at the bus's body, or it queues behind such a car. Such a car will not move before
+/// the bus does.
 bool WaitsForBus(const ZORVEKTrafficCar& car, int busId, const std::map<int, const ZORVEKTrafficCar*>& byNavigation) {
     const ZORVEKTrafficCar* at = &car;
     for (int depth = 0; at != nullptr && depth < 8; ++depth) {
         const engine::TSNavigation* nav = at->navigation();
         if (at->checkMeetPlayer || at->isBeamed) return true;
+        if (at->ai() != nullptr && at->ai()->bodyInTheWay && at->ai()->bodyInTheWay.get() == PlayerBus()) return true;
         if (nav == nullptr || nav->blockedBy == 0) return false;
         if (nav->blockedBy == busId) return true;
         const auto ahead = byNavigation.find(nav->blockedBy);
@@ -234,23 +236,28 @@ void TrafficDriveSteps::Step(float dt) {
 }
 
 void TrafficDriveSteps::CountContacts() {
-    std::vector<std::pair<std::uintptr_t, Footprint>> bodies;
+    struct Body {
+        std::uintptr_t key;
+        Footprint footprint;
+        std::string name;
+    };
+    std::vector<Body> bodies;
     if (engine::GameObject* bus = PlayerBus()) {
-        if (auto* box = bus->GetComponent<engine::BoxCollider>()) bodies.emplace_back(Key(bus), Of(*box));
+        if (auto* box = bus->GetComponent<engine::BoxCollider>()) bodies.push_back({Key(bus), Of(*box), "the bus"});
     }
     for (engine::GameObject* car : ActiveCars()) {
-        if (engine::BoxCollider* box = BodyOf(*car)) bodies.emplace_back(Key(car), Of(*box));
+        if (engine::BoxCollider* box = BodyOf(*car)) bodies.push_back({Key(car), Of(*box), car->name()});
     }
     std::set<std::pair<std::uintptr_t, std::uintptr_t>> now;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-            if (!Overlap(bodies[i].second, bodies[j].second)) continue;
-            const auto pair = std::minmax(bodies[i].first, bodies[j].first);
+            if (!Overlap(bodies[i].footprint, bodies[j].footprint)) continue;
+            const auto pair = std::minmax(bodies[i].key, bodies[j].key);
             now.insert(pair);
             if (touching_.count(pair) == 0) {
                 ++collisions_;
-                out_ << fmt::format("traffic: collision at ({:.1f}, {:.1f})\n", bodies[j].second.centre.x,
-                                    bodies[j].second.centre.z);
+                out_ << fmt::format("traffic: collision of {} and {} at ({:.1f}, {:.1f})\n", bodies[i].name,
+                                    bodies[j].name, bodies[j].footprint.centre.x, bodies[j].footprint.centre.z);
             }
         }
     }

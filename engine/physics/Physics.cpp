@@ -45,6 +45,17 @@ struct QueryFilter {
         if (entry->trigger && !hitTriggers) return nullptr;
         return entry;
     }
+
+    /// Whether any part of the object could be accepted: one that cannot is not worth a narrow-phase test.
+    bool MayAccept(const btCollisionObject* object) const {
+        const btCollisionShape* shape = object->getCollisionShape();
+        const int parts = shape != nullptr && shape->isCompound() ? static_cast<const btCompoundShape*>(shape)->getNumChildShapes() : 0;
+        if (parts == 0) return Accept(object, -1) != nullptr;
+        for (int i = 0; i < parts; ++i) {
+            if (Accept(object, i)) return true;
+        }
+        return false;
+    }
 };
 
 int ChildOf(const btCollisionWorld::LocalShapeInfo* info) {
@@ -136,6 +147,11 @@ struct OverlapHits : btCollisionWorld::ContactResultCallback {
     std::vector<ColliderEntry*> found;
 
     OverlapHits(const QueryFilter& f, const btCollisionObject* p) : filter(f), probe(p) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return ContactResultCallback::needsCollision(proxy) &&
+               filter.MayAccept(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper* w1, int, int index1) override {

@@ -305,7 +305,10 @@ void MachineController::HandleControls() {
     headlampStates[static_cast<std::size_t>(headlamp)]->HandleInput(*this);
     wiperState->HandleInput(*this);
     parkingBrakesState->HandleInput(*this);
-    if (vController) {
+    // A bus held for a stop has its input reader switched off and the handbrake pulled by the stop: the
+    // parking brake's state must not let it go while the stop holds the bus.
+    const ZORVEKVehicleStandardInput* input = standardInput();
+    if (vController && (input == nullptr || input->enabled())) {
         vController->handbrakeInput = isParkingBrakeOn() ? 1.0f : 0.0f;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "content/InterfaceProbe.hpp"
@@ -12,7 +13,9 @@
 #include "game/bus/MachineController.hpp"
 #include "game/bus/VehicleState.hpp"
 #include "game/bus/VehicleStateEngine.hpp"
+#include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
+#include "game/core/GameplayEvent.hpp"
 #include "game/route/GameState.hpp"
 #include "MenuSceneFixture.hpp"
 
@@ -86,6 +89,26 @@ TEST_F(BusDriverTest, BacksTheBusUpInReverseGearWithTheAcceleratorAndDrivesOnFor
     EXPECT_TRUE(machine->gearStateForward);
     EXPECT_EQ(driver.phase(), BusDriver::Phase::Driving);
     EXPECT_GT(machine->transform().position().z, zBefore) << "forward again along the road";
+}
+
+TEST_F(BusDriverTest, ABusDrivingIntoAStopsPickupAreaIsHeldThereAndDoesNotRollOnIntoTheRoad) {
+    MachineController* machine = StartRoute();
+    ASSERT_NE(machine, nullptr);
+    BusDriver driver(Keys(), out);
+    driver.backUpAt = -1.0f;
+    driver.pauseAt = 1000.0f;
+    Drive(driver, 10.0f);
+    ASSERT_GT(machine->vController->speed(), 6.0f) << out.str();
+    // The stop takes the wheel while the screen fades out, then puts the bus in its bay.
+    const engine::Vector3 entered = machine->transform().position();
+    engine::GameObject* bay = engine::GameObject::Create("PickupPoint");
+    bay->transform().SetPosition(entered);
+    EventManager::TriggerEvent(GameplayEvent::PickupArea(bay));
+    Drive(driver, 2.8f);
+    const engine::Vector3 held = machine->transform().position();
+    const float rolled = std::hypot(held.x - entered.x, held.z - entered.z);
+    EXPECT_LT(rolled, 12.0f) << "the held bus rolled on";
+    EXPECT_LT(std::fabs(machine->vController->speed()), 0.5f) << "the held bus is still moving";
 }
 
 TEST_F(BusDriverTest, AnAlmostEmptyTankRunsDryAndOffersTheThreeChoices) {

@@ -381,6 +381,25 @@ Vector3 TSNavigation::SteerTarget(Vector3 centre, float lead) const {
     return target + right * offset;
 }
 
+std::vector<Vector3> TSNavigation::HeldRoad(Vector3 centre, float metres) const {
+    std::vector<Vector3> road{centre};
+    const int start = IndexOf({currentLane, currentConnector, currentPoint});
+    if (start < 0) return road;
+    float d = 0.0f;
+    for (std::size_t i = static_cast<std::size_t>(start); i < reservedPoints.size() && d < metres; ++i) {
+        const TSReservedPoint& e = reservedPoints[i];
+        if (!e.onPath) continue;
+        if (!Holds(e.ref)) break;
+        const Vector3 p = PositionOf(e.ref);
+        const Vector3 step = p - road.back();
+        if (step.sqrMagnitude() < 1e-6f) continue;
+        const Vector3 right = Vector3::Cross(Vector3::up(), step).normalized();
+        d += step.magnitude();
+        road.push_back(p + right * offset);
+    }
+    return road;
+}
+
 std::optional<Vector3> TSNavigation::CurrentPointPosition() const {
     TSMainManager* m = manager.get();
     const TSPoints* p = m ? m->Point({currentLane, currentConnector, currentPoint}) : nullptr;

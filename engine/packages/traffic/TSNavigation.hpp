@@ -86,6 +86,9 @@ public:
     float SpeedLimitAhead(Vector3 centre, float deceleration, bool withLaneSpeed = true) const;
     /// The point to steer at, `lead` metres ahead of the centre along the held road, with the offset.
     Vector3 SteerTarget(Vector3 centre, float lead) const;
+    /// The road the car holds ahead as a line its centre will follow: the centre, then the held points in
+    /// driving order (shifted by the offset), up to the first point it no longer holds or `metres` on.
+    std::vector<Vector3> HeldRoad(Vector3 centre, float metres) const;
     /// The position of the current point, or the centre when there is none.
     std::optional<Vector3> CurrentPointPosition() const;
     /// Moves to the parallel lane on one side when there is room there; `overtake` marks it as overtaking.

@@ -1,6 +1,10 @@
 // The traffic AI's player sensor and its overridable brake.
 #include "engine/packages/traffic/TSTrafficAI.hpp"
 
+#include <cmath>
+
+#include "engine/core/Transform.hpp"
+#include "engine/math/Quaternion.hpp"
 #include "tests/engine/packages/traffic/TrafficFixture.hpp"
 
 namespace busgame::test {
@@ -73,6 +77,78 @@ TEST_F(TSTrafficAITest, TheCarBrakesWithWhatAnOverridingAISays) {
     EXPECT_NEAR(braking->transform().position().z, z, 1e-3f);
     EXPECT_TRUE(braking->GetComponent<engine::TSSimpleCar>()->brakeLamp);
     EXPECT_GT(braking->GetComponent<engine::TSSimpleCar>()->throttleInput, 0.5f) << "the plan alone would drive";
+}
+
+/// Whether two box colliders' footprints on the ground overlap (separating axes).
+bool BodiesOverlap(const engine::BoxCollider& a, const engine::BoxCollider& b) {
+    struct Box {
+        engine::Vector3 centre, ahead, side;
+        float halfLength, halfWidth;
+    };
+    const auto of = [](const engine::BoxCollider& c) {
+        const engine::Transform& t = c.transform();
+        engine::Vector3 ahead = t.forward();
+        ahead.y = 0.0f;
+        ahead = ahead.normalized();
+        return Box{t.TransformPoint(c.center()), ahead, {ahead.z, 0.0f, -ahead.x}, c.size().z * 0.5f, c.size().x * 0.5f};
+    };
+    const Box p = of(a), q = of(b);
+    const auto dot = [](engine::Vector3 u, engine::Vector3 v) { return u.x * v.x + u.z * v.z; };
+    for (const engine::Vector3& axis : {p.ahead, p.side, q.ahead, q.side}) {
+        const float rp = p.halfLength * std::abs(dot(p.ahead, axis)) + p.halfWidth * std::abs(dot(p.side, axis));
+        const float rq = q.halfLength * std::abs(dot(q.ahead, axis)) + q.halfWidth * std::abs(dot(q.side, axis));
+        if (std::abs(dot(q.centre - p.centre, axis)) > rp + rq) return false;
+    }
+    return true;
+}
+
+TEST_F(TSTrafficAITest, ACarStopsShortOfABusPulledAcrossTheRoadItAlreadyHolds) {
+    // The bus pulls onto the road 9 m ahead of the car's front: across it, or nosing out from the kerb.
+    // Nothing holds that road for the bus; the car holds it itself.
+    struct Case {
+        const char* what;
+        float yaw;
+        float aside;
+    };
+    for (const Case& c : {Case{"across the lane", 90.0f, 0.0f}, Case{"leaving a stop at the kerb", 25.0f, 3.5f}}) {
+        SCOPED_TRACE(c.what);
+        engine::GameObject* moving = MakeCar("Moving");
+        engine::TSLaneBuilder b;
+        b.AddLane(Straight(50, 0, 400));
+        ASSERT_TRUE(moving->GetComponent<engine::TSNavigation>()->Place(*MakeManager(b.Build()), 0, 2));
+        moving->GetComponent<engine::TSSimpleCar>()->maxSpeed = 14.0f;
+        Run(2.0f);
+        auto* nav = moving->GetComponent<engine::TSNavigation>();
+        const float front = moving->transform().position().z + nav->carDepth * 0.5f;
+        ASSERT_GT(moving->GetComponent<engine::TSSimpleCar>()->speed, 4.0f);
+        ASSERT_GT(nav->StopDistance(moving->transform().position()), 9.0f) << "the car holds the road where the bus comes";
+
+        engine::GameObject* bus = engine::GameObject::Create("Bus");
+        bus->SetLayer(engine::LayerMask::NameToLayer("Player"));
+        auto* busBody = bus->AddComponent<engine::BoxCollider>();
+        busBody->SetSize(engine::Vector3(2.5f, 3, 12));
+        const engine::Quaternion turn = engine::Quaternion::AngleAxis(c.yaw, engine::Vector3::up());
+        // The bus's nearest corner lies 9 m ahead of the car's front.
+        const float reach = 6.0f * std::abs(std::cos(c.yaw * 0.017453292f)) + 1.25f * std::abs(std::sin(c.yaw * 0.017453292f));
+        bus->transform().SetPositionAndRotation({50.0f + c.aside, 0, front + 9.0f + reach}, turn);
+        auto* carBody = moving->transform().GetChild(0)->gameObject().GetComponent<engine::BoxCollider>();
+        bool touched = false;
+        for (int frame = 0; frame < 250; ++frame) {
+            Run(0.02f);
+            touched = touched || BodiesOverlap(*carBody, *busBody);
+        }
+        EXPECT_FALSE(touched) << "the car drove into the bus";
+        EXPECT_LT(moving->GetComponent<engine::TSSimpleCar>()->speed, 0.05f) << "the car stands before the bus";
+        EXPECT_GT(moving->transform().position().z, front - nav->carDepth * 0.5f) << "it drove on up to the bus";
+        // The bus drives on: the car follows its road again.
+        bus->transform().SetPosition({200.0f, 0, 0});
+        const float stoodAt = moving->transform().position().z;
+        Run(3.0f);
+        EXPECT_GT(moving->transform().position().z, stoodAt + 5.0f);
+        engine::Destroy(bus);
+        engine::Destroy(moving);
+        Run(0.02f);
+    }
 }
 
 }  // namespace
