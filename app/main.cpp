@@ -12,6 +12,7 @@
 #include "app/CaptureMinimapCommand.hpp"
 #include "app/GarageCommand.hpp"
 #include "app/PlayCommand.hpp"
+#include "app/SceneInfoCommand.hpp"
 #include "app/SettingsCommand.hpp"
 #include "content/SkyRunOptions.hpp"
 
@@ -192,7 +193,17 @@ int main(int argc, char** argv) {
     captureCommand->add_option("out_dir", capture.outDir, "Folder for TRACK.png and TRACK.txt")->required();
     captureCommand->add_option("--size", captureSize, "Picture size WxH (default 512x512)")->check(ScreenSize());
 
+    std::string sceneInfoTrack;
+    CLI::App* sceneInfoCommand = app.add_subcommand(
+        "scene-info", "Print what a track scene draws: its shaders and materials, and renderers, materials, draw calls "
+                      "and triangles per chunk");
+    sceneInfoCommand->add_option("track", sceneInfoTrack, "Track scene to report on")->required();
+
     CLI11_PARSE(app, argc, argv);
+
+    if (*sceneInfoCommand) {
+        return SceneInfoCommand(sceneInfoTrack, std::cout).Run();
+    }
 
     if (*captureCommand) {
         const auto cross = captureSize.find('x');
