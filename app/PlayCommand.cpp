@@ -78,6 +78,13 @@ int PlayCommand::Run() {
         return 1;
     }
     route_ = *pick.choice;
+    std::string stepError;
+    const auto parsedSteps = TestingToolSteps::ParseAll(options_.testingTool, route_.from, stepError);
+    if (!parsedSteps) {
+        out_ << "busgame: " << stepError << '\n';
+        return 1;
+    }
+    testingSteps_ = *parsedSteps;
     if (!session_.Start()) {
         return 1;
     }
@@ -121,7 +128,7 @@ int PlayCommand::Run() {
             return 1;
         }
         steps.NewRoute();
-        if (!StartCareer() || !Drive()) {
+        if (!StartCareer() || (route == 1 && !RunTestingTool()) || !Drive()) {
             return 1;
         }
     }
@@ -175,6 +182,14 @@ bool PlayCommand::StartCareer() {
     out_ << "busgame: arrived on track " << GameController::Instance()->sceneController->CurrentScene()->Name()
          << '\n';
     return true;
+}
+
+bool PlayCommand::RunTestingTool() {
+    if (testingSteps_.empty()) {
+        return true;
+    }
+    TestingToolSteps tool(session_.keys(), out_, [this] { session_.Step(); });
+    return tool.RunAll(testingSteps_);
 }
 
 bool PlayCommand::AnswerCareerOffer() {

@@ -6,9 +6,11 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/GameSession.hpp"
 #include "content/RouteChoice.hpp"
+#include "content/TestingToolSteps.hpp"
 
 class BusDriver;
 class CameraTour;
@@ -62,6 +64,8 @@ public:
         /// --hour H and --rain none|light|medium|heavy: the route's start hour and weather for this run.
         std::optional<float> hour;
         std::optional<std::string> rain;
+        /// --testing-tool STEP...: steps run on the developer overlay on the first track (see TestingToolSteps).
+        std::vector<std::string> testingTool;
     };
 
     PlayCommand(Options options, std::ostream& out);
@@ -84,9 +88,12 @@ private:
     /// Answers the route selection's offer of a saved career: continues it, or, when it was driven
     /// with another bus than the selected one, resets it and picks the route anew.
     bool AnswerCareerOffer();
+    /// Runs the --testing-tool steps on the overlay of the track the bus has just arrived on.
+    bool RunTestingTool();
 
     Options options_;
     RouteChoice route_;
+    std::vector<TestingToolSteps::Step> testingSteps_;
     std::ostream& out_;
     /// The frame output of this run while it runs, else null.
     FrameOutput* frames_ = nullptr;

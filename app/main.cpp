@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
     float playFuel = 0.0f;
     CLI::Option* playFuelOption =
         playCommand->add_option("--fuel", playFuel, "Litres in the tank when the bus spawns")->check(NumberUpTo(kLargestFloat));
+    playCommand->add_option("--testing-tool", play.testingTool,
+                            "Steps on the developer overlay on the first track: teleport=GATE, passengers=FROM>TO:N, "
+                            "drop, clear, fuel=empty, ads-button, buildings=off|on, traffic=off|on");
     playCommand->add_flag("--crane", play.crane, "Call the crane service once during the drive (F5) and pay for it");
 
     std::string playAudio;

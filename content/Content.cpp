@@ -7,6 +7,7 @@
 #include "content/templates/BusTemplates.hpp"
 #include "content/templates/TrafficTemplates.hpp"
 #include "content/templates/BusViewPoints.hpp"
+#include "content/templates/ModCoachModel.hpp"
 #include "content/templates/PreviewBusTemplates.hpp"
 #include "content/templates/PassengerTemplates.hpp"
 #include "content/templates/RouteTemplates.hpp"
@@ -26,6 +27,7 @@ void RegisterAll() {
     BusViewPoints::Register();
     PreviewBusTemplates::Register();
     PassengerTemplates::Register();
+    ModCoachModel::Register();
 }
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/scenes/TrafficSetup.hpp"
 #include "content/scenes/UiBuilder.hpp"
 #include "content/templates/InterfaceTemplates.hpp"
+#include "content/templates/TestingToolOverlay.hpp"
 #include "engine/audio/AudioListener.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -58,4 +59,5 @@ void GameplayScene::BuildInterface() {
     InterfaceTemplates::BuildLoadingListener(*canvas);
     InterfaceTemplates::BuildPopup(*canvas, nullptr);
     InterfaceTemplates::BuildNotificationArea(*canvas);
+    TestingToolOverlay::Build();
 }

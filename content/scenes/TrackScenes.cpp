@@ -18,6 +18,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/core/Gate.hpp"
 #include "game/core/TagManager.hpp"
+#include "game/extras/SceneTestingTool.hpp"
 #include "game/route/RouteSceneData.hpp"
 
 namespace {
@@ -68,6 +69,16 @@ void BuildRoad(engine::Transform& parent) {
     engine::GameObject* road = engine::GameObject::Create("TrackRoad", &parent);
     road->transform().SetPosition({TrackScenes::kRoadX, -kSlabThickness * 0.5f, kRoadLength * 0.5f});
     road->AddComponent<engine::BoxCollider>()->SetSize({TrackScenes::kRoadWidth + 2.0f, kSlabThickness, kRoadLength});
+}
+
+/// The developer switch of the track's buildings: every roadside house the dressing put up.
+void PlaceTestingTool(engine::GameObject& root) {
+    auto* tool = engine::GameObject::Create("SceneTestingTool", &root.transform())->AddComponent<SceneTestingTool>();
+    for (engine::Transform* t : root.GetComponentsInChildren<engine::Transform>(true)) {
+        if (t->gameObject().name() == SceneDressing::kRoadsideName && t->Find("Wall") != nullptr) {
+            tool->Buildings.emplace_back(&t->gameObject());
+        }
+    }
 }
 
 void BuildRestorePoint(engine::Transform& parent) {
@@ -151,6 +162,7 @@ void TrackScenes::Build(const TrackLayout& track) {
     TrackJunctionSigns::Place(parent, track.name);
     TrackServices::Place(parent, track.name, track.isCity);
     SceneDressing::Dress(*root);
+    PlaceTestingTool(*root);
     root->AddComponent<TrackMinimapTile>()->track = track.name;
     TrackWeather::Place(parent, track.name, track.isCity);
 }

@@ -20,6 +20,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Texture2D.hpp"
 #include "engine/ui/TextMesh.hpp"
 #include "game/core/TagManager.hpp"
 #include "game/traffic/LicensePlate.hpp"
@@ -67,15 +68,39 @@ std::shared_ptr<engine::Material> Lit(const std::string& name, engine::Color col
     return material;
 }
 
+/// A plain texture of one colour: a lamp glass's emission map.
+std::shared_ptr<engine::Texture2D> Tint(engine::Color colour) {
+    auto texture = std::make_shared<engine::Texture2D>(2, 2, engine::TextureFormat::RGBA32, false);
+    const engine::Color pixels[4] = {colour, colour, colour, colour};
+    texture->SetPixels(pixels);
+    texture->Apply(false);
+    return texture;
+}
+
 engine::MeshRenderer* Part(const std::string& name, engine::Transform& parent, engine::Vector3 size, engine::Vector3 at,
-                           engine::Color colour) {
+                           std::shared_ptr<engine::Material> material) {
     engine::GameObject* part = engine::GameObject::Create(name, &parent);
     part->transform().SetLocalPosition(at);
     part->AddComponent<engine::MeshFilter>()->sharedMesh = engine::Mesh::Box(size);
     auto* renderer = part->AddComponent<engine::MeshRenderer>();
-    renderer->SetSharedMaterial(Lit(name, colour));
+    renderer->SetSharedMaterial(std::move(material));
     return renderer;
 }
+
+engine::MeshRenderer* Part(const std::string& name, engine::Transform& parent, engine::Vector3 size, engine::Vector3 at,
+                           engine::Color colour) {
+    return Part(name, parent, size, at, Lit(name, colour));
+}
+
+/// A lamp glass: its own colour, dim, while its emission is black; lit, the emission colour times `glow`.
+std::shared_ptr<engine::Material> Glass(const std::string& name, engine::Color colour, engine::Color glow) {
+    auto material = Lit(name, colour);
+    material->SetTexture("_EmissionMap", Tint(glow));
+    return material;
+}
+
+const engine::Color kWarmWhite{1.0f, 0.95f, 0.8f, 1.0f};
+const engine::Color kRedGlass{1.0f, 0.08f, 0.05f, 1.0f};
 
 void AddPlate(engine::Transform& parent, const char* name, float z, float height, float yaw) {
     engine::GameObject* plate = engine::GameObject::Create(name, &parent);
@@ -92,12 +117,27 @@ void AddPlate(engine::Transform& parent, const char* name, float z, float height
 void AddLamps(ZORVEKTrafficCar& car, engine::Transform& root, const Kind& kind) {
     const engine::Vector3 s = kind.size;
     const float front = s.z * 0.5f;
-    car.brakeLight = engine::Ref<engine::Renderer>(Part("BrakeLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.5f, -front}, {0.4f, 0, 0, 1}));
-    car.headLight = engine::Ref<engine::Renderer>(Part("HeadLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.45f, front}, {0.9f, 0.9f, 0.8f, 1}));
-    car.leftSignal = engine::Ref<engine::Renderer>(Part("LeftSignal", root, {0.1f, 0.1f, 0.1f}, {-s.x * 0.45f, s.y * 0.45f, front}, {0.8f, 0.5f, 0, 1}));
-    car.rightSignal = engine::Ref<engine::Renderer>(Part("RightSignal", root, {0.1f, 0.1f, 0.1f}, {s.x * 0.45f, s.y * 0.45f, front}, {0.8f, 0.5f, 0, 1}));
+    // The head, brake and siren lamps share one lit colour: white, so that each glass's emission map
+    // gives its hue: warm white ahead, red behind.
+    car.brakeOn = engine::Color::white();
+    car.brakeLight = engine::Ref<engine::Renderer>(
+        Part("BrakeLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.5f, -front}, Glass("BrakeLight", {0.4f, 0, 0, 1}, kRedGlass)));
+    car.headLight = engine::Ref<engine::Renderer>(
+        Part("HeadLight", root, {s.x * 0.8f, 0.15f, 0.05f}, {0, s.y * 0.45f, front}, Glass("HeadLight", {0.9f, 0.9f, 0.8f, 1}, kWarmWhite)));
+    const engine::Color white = engine::Color::white();
+    car.leftSignal = engine::Ref<engine::Renderer>(
+        Part("LeftSignal", root, {0.1f, 0.1f, 0.1f}, {-s.x * 0.45f, s.y * 0.45f, front}, Glass("LeftSignal", {0.8f, 0.5f, 0, 1}, white)));
+    car.rightSignal = engine::Ref<engine::Renderer>(
+        Part("RightSignal", root, {0.1f, 0.1f, 0.1f}, {s.x * 0.45f, s.y * 0.45f, front}, Glass("RightSignal", {0.8f, 0.5f, 0, 1}, white)));
     engine::GameObject* beam = engine::GameObject::Create("HeadLightEffect", &root);
     beam->transform().SetLocalPosition({0, s.y * 0.45f, front + 0.5f});
+    if (kind.type == ZORVEKTrafficCar::CarType::BUS) {
+        // A coach's head lamps are its beam object alone: the glow of its glasses, shown while it is on.
+        auto glow = Lit("HeadLightGlow", kWarmWhite);
+        glow->SetColor("_EmissionColor", kWarmWhite);
+        glow->EnableKeyword("_EMISSION");
+        Part("HeadLightGlow", beam->transform(), {s.x * 0.8f, 0.15f, 0.02f}, {0, 0, -0.47f}, std::move(glow));
+    }
     beam->SetActive(false);
     car.headLightEffect = engine::Ref<engine::GameObject>(beam);
 }

@@ -11,6 +11,7 @@
 #include "engine/serialization/NrbfReader.hpp"
 #include "engine/serialization/NrbfValue.hpp"
 #include "engine/serialization/NrbfWriter.hpp"
+#include "engine/serialization/OrderedMap.hpp"
 #include "engine/serialization/Reflect.hpp"
 
 namespace engine {
@@ -20,6 +21,19 @@ namespace engine {
 /// An enum gets a class name in the stream when an EnumTypeName(E) function is found for it by argument
 /// lookup (e.g. a friend in the enclosing class returning "VehiclePart+PartType"); it is then written as
 /// an object with the one member "value__", otherwise as a plain Int32.
+/// A .NET array T[]: written as an array record, where a std::vector is written as the generic List.
+template <class T>
+struct NrbfArray : std::vector<T> {
+    using std::vector<T>::vector;
+};
+
+template <class T>
+struct IsNrbfArray : std::false_type {};
+template <class T>
+struct IsNrbfArray<NrbfArray<T>> : std::true_type {
+    using Element = T;
+};
+
 template <class T>
 concept NrbfValueType = requires { requires T::IsValueType; };
 
@@ -85,6 +99,20 @@ inline const char* PrimitiveSystemName(PrimitiveType p) {
     }
 }
 
+/// The assembly-qualified name of an array of E: the element's name with "[]", then its library.
+template <class E>
+std::string ArrayQualifiedName() {
+    using U = typename Unwrapped<E>::type;
+    if constexpr (ReflectScalar<U>) {
+        return SystemQualified(std::string(PrimitiveSystemName(PrimitiveOf<U>())) + "[]");
+    } else if constexpr (std::is_same_v<U, std::string>) {
+        return SystemQualified("System.String[]");
+    } else {
+        static_assert(HasTypeName<U>, "an array written by the binary format holds scalars, text or records");
+        return std::string(U::TypeName) + "[], " + kLibrary;
+    }
+}
+
 /// The assembly-qualified name used inside generic class names.
 template <class T>
 std::string QualifiedName() {
@@ -99,6 +127,8 @@ std::string QualifiedName() {
         return std::string(EnumTypeName(T{})) + ", " + kLibrary;
     } else if constexpr (std::is_enum_v<T>) {
         return SystemQualified("System.Int32");
+    } else if constexpr (IsNrbfArray<T>::value) {
+        return ArrayQualifiedName<typename IsNrbfArray<T>::Element>();
     } else if constexpr (IsStdVector<T>::value) {
         return SystemQualified(ListName(QualifiedName<typename IsStdVector<T>::Element>()));
     } else if constexpr (IsStdMap<T>::value) {
@@ -109,6 +139,9 @@ std::string QualifiedName() {
         return std::string(T::TypeName) + ", " + kLibrary;
     }
 }
+
+template <class E>
+TypeInfo ArrayMemberType();
 
 /// The declared type of a member (or an array element) of static type T.
 template <class T>
@@ -124,6 +157,8 @@ TypeInfo MemberType() {
         return TypeInfo::Class(EnumTypeName(T{}), kLibrary);
     } else if constexpr (std::is_enum_v<T>) {
         return TypeInfo::Primitive(PrimitiveType::Int32);
+    } else if constexpr (IsNrbfArray<T>::value) {
+        return ArrayMemberType<typename IsNrbfArray<T>::Element>();
     } else if constexpr (IsStdVector<T>::value) {
         return TypeInfo::SystemClass(ListName(QualifiedName<typename IsStdVector<T>::Element>()));
     } else if constexpr (IsStdMap<T>::value) {
@@ -221,6 +256,12 @@ Value ToValue(const T& value) {
         return number;
     } else if constexpr (IsStdOptional<T>::value || IsSharedPtr<T>::value) {
         return value ? ToValue(*value) : Value();
+    } else if constexpr (IsNrbfArray<T>::value) {
+        using E = typename IsNrbfArray<T>::Element;
+        auto items = std::make_shared<ArrayObject>();
+        items->elementType = MemberType<E>();
+        for (const auto& element : value) items->items.push_back(ToValue<E>(element));
+        return Value(items);
     } else if constexpr (IsStdVector<T>::value) {
         return ListValue<typename IsStdVector<T>::Element>(value);
     } else if constexpr (IsStdMap<T>::value) {
@@ -299,8 +340,8 @@ bool FromValue(const Value& value, T& out) {
         if constexpr (IsStdOptional<T>::value) out = std::move(element);
         else out = std::make_shared<typename Unwrapped<T>::type>(std::move(element));
         return true;
-    } else if constexpr (IsStdVector<T>::value || IsStdMap<T>::value) {
-        // A null list or map (a .NET field never assigned) reads as empty.
+    } else if constexpr (IsStdVector<T>::value || IsNrbfArray<T>::value || IsStdMap<T>::value) {
+        // A null list, array or map (a .NET field never assigned) reads as empty.
         if (value.IsNull()) { out.clear(); return true; }
         return ReadContainer(value, out);
     } else {
@@ -315,13 +356,13 @@ bool FromValue(const Value& value, T& out) {
 
 template <class T>
 bool ReadContainer(const Value& value, T& out) {
-    if constexpr (IsStdVector<T>::value) {
+    if constexpr (IsStdVector<T>::value || IsNrbfArray<T>::value) {
         std::size_t count = 0;
         const std::vector<Value>* items = ListItems(value, count);
         if (!items) return false;
         T result;
         for (std::size_t i = 0; i < count; ++i) {
-            typename IsStdVector<T>::Element element{};
+            typename T::value_type element{};
             if (!FromValue((*items)[i], element)) return false;
             result.push_back(std::move(element));
         }

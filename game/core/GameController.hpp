@@ -79,6 +79,8 @@ public:
     std::shared_ptr<std::vector<std::string>> minimapIDs = std::make_shared<std::vector<std::string>>();
     engine::Ref<RouteSceneController> sceneController;
     engine::Ref<PassengerController> passengerController;
+    /// Flipped by the developer overlay; nothing reads it.
+    bool testRefresh = true;
 
     GameController();
     ~GameController() override;

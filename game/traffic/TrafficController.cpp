@@ -49,10 +49,15 @@ void TrafficController::BuildDictionary() {
 
 void TrafficController::Start() {
     EventManager::AddListener<GameplayEvent::CranePlayerToPosition>(this, &TrafficController::OnCrane);
+    // A track's spawner names its cars' container to the game when it starts.
+    _spawnerStarted = engine::TSTrafficSpawner::TrafficSpawnerInitialized().Add([](engine::GameObject* container) {
+        EventManager::TriggerEvent(GameplayEvent::TrafficSpawnerInitialized(container));
+    });
 }
 
 void TrafficController::OnDestroy() {
     EventManager::RemoveListener<GameplayEvent::CranePlayerToPosition>(this, &TrafficController::OnCrane);
+    engine::TSTrafficSpawner::TrafficSpawnerInitialized().Remove(_spawnerStarted);
 }
 
 void TrafficController::Update() {

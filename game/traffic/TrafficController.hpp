@@ -1,6 +1,7 @@
 // Starts traffic on each track's lane network from its vehicle group and drops it at the track switch.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -70,4 +71,5 @@ private:
     engine::Ref<engine::TSTrafficUnspawner> _trafficUnspawner;
     engine::Ref<TrafficAutomater> _trafficAutomater;
     TrafficDensity _prevDensity = TrafficDensity::Auto;
+    std::uint64_t _spawnerStarted = 0;
 };

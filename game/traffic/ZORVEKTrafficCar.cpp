@@ -24,6 +24,7 @@
 
 namespace {
 constexpr const char* kEmission = "_EmissionColor";
+constexpr const char* kEmissionKeyword = "_EMISSION";
 constexpr float kBlinkSeconds = 0.2f;
 constexpr float kOvertakeForcing = 10000.0f;
 /// Half the width of the widest traffic vehicle (a coach), and the room kept from it when moving aside.
@@ -59,6 +60,12 @@ void ZORVEKTrafficCar::Awake() {
             if (self) self->TurnBrakeLight(on);
         };
     }
+    if (trafficNavigation_) {
+        engine::Ref<ZORVEKTrafficCar> self(this);
+        trafficNavigation_->onTurnAnnounced = [self](engine::TSConnectorDirection direction) {
+            if (self) self->SignalTurn(direction);
+        };
+    }
 }
 
 void ZORVEKTrafficCar::Start() {
@@ -69,6 +76,36 @@ void ZORVEKTrafficCar::Start() {
         lastSpeed_ = static_cast<int>(simpleCar_->speed);
     }
     initialized = true;
+    SetupLamps();
+}
+
+void ZORVEKTrafficCar::SetupLamps() {
+    if (!simpleCar_) return;
+    // Without the keyword the renderer leaves a material's emission out, so a lamp switched on would
+    // still be drawn dark.
+    for (engine::Renderer* lamp : {brakeLight.get(), headLight.get(), leftSignal.get(), rightSignal.get()}) {
+        EnableMaterial(lamp, kEmissionKeyword, 0);
+    }
+    TurnBrakeLight(false);
+    TurnLeftSignal(false);
+    TurnRightSignal(false);
+}
+
+void ZORVEKTrafficCar::SignalTurn(engine::TSConnectorDirection direction) {
+    switch (direction) {
+        case engine::TSConnectorDirection::Left:
+            TurnRightSignal(false);
+            TurnLeftSignal(true);
+            break;
+        case engine::TSConnectorDirection::Right:
+            TurnLeftSignal(false);
+            TurnRightSignal(true);
+            break;
+        case engine::TSConnectorDirection::Straight:
+            TurnLeftSignal(false);
+            TurnRightSignal(false);
+            break;
+    }
 }
 
 void ZORVEKTrafficCar::OnDestroy() {
@@ -326,21 +363,21 @@ void ZORVEKTrafficCar::TurnBrakeLight(bool on) {
 }
 
 void ZORVEKTrafficCar::TurnLeftSignal(bool on) {
+    StopRoutine(leftBlink_);
+    blinking = on;
     if (on) {
-        blinking = true;
-        StartRoutine(BlinkRoutine(LightType::LeftSignal));
+        leftBlink_ = StartRoutine(BlinkRoutine(LightType::LeftSignal));
     } else {
-        blinking = false;
         TurnVehicleLight(LightType::LeftSignal, false);
     }
 }
 
 void ZORVEKTrafficCar::TurnRightSignal(bool on) {
+    StopRoutine(rightBlink_);
+    blinking = on;
     if (on) {
-        blinking = true;
-        StartRoutine(BlinkRoutine(LightType::RightSignal));
+        rightBlink_ = StartRoutine(BlinkRoutine(LightType::RightSignal));
     } else {
-        blinking = false;
         TurnVehicleLight(LightType::RightSignal, false);
     }
 }
@@ -393,5 +430,13 @@ void ZORVEKTrafficCar::SetEmissionColor(engine::Renderer* renderer, engine::Colo
     const auto& materials = renderer->materials();
     for (std::size_t i = 0; i < materials.size(); ++i) {
         if ((index < 0 || static_cast<int>(i) == index) && materials[i]) materials[i]->SetColor(kEmission, color);
+    }
+}
+
+void ZORVEKTrafficCar::EnableMaterial(engine::Renderer* renderer, const char* keyword, int index) {
+    if (renderer == nullptr) return;
+    const auto& materials = renderer->materials();
+    for (std::size_t i = 0; i < materials.size(); ++i) {
+        if ((index < 0 || static_cast<int>(i) == index) && materials[i]) materials[i]->EnableKeyword(keyword);
     }
 }

@@ -99,6 +99,8 @@ public:
     void TurnVehicleLight(LightType type, bool on);
     bool GetLightStatus(LightType type) const;
     static void SetEmissionColor(engine::Renderer* renderer, engine::Color color, int index);
+    /// Enables a shader keyword on material `index` of the renderer, or on all of them when negative.
+    static void EnableMaterial(engine::Renderer* renderer, const char* keyword, int index);
     /// The bus is in this car's search fan, on its lane (or already detected), facing the other way.
     bool DetectPlayer();
     bool IsOppositeDirection(const engine::Transform& other) const;
@@ -119,6 +121,10 @@ private:
     void DetectOvertaking();
     void UpdateLegs();
     void DropBeam();
+    /// Gives the lamp glasses their emission, so that switching a lamp on draws it lit, and starts dark.
+    void SetupLamps();
+    /// The navigation's turn ahead: the signal on that side blinks, both go dark for straight on.
+    void SignalTurn(engine::TSConnectorDirection direction);
     engine::Routine MeetPlayerRoutine();
     engine::Routine KlaxonRoutine(std::string playerSoundName, float delay);
     engine::Routine BlinkRoutine(LightType type);
@@ -134,5 +140,8 @@ private:
     engine::RoutineHandle klaxonHandle_;
     engine::RoutineHandle meetHandle_;
     engine::RoutineHandle fadeHandle_;
+    /// One blink per side: a repeated switch restarts it instead of running two out of step.
+    engine::RoutineHandle leftBlink_;
+    engine::RoutineHandle rightBlink_;
     int lastSpeed_ = 0;
 };

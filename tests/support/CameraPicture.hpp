@@ -1,7 +1,10 @@
 // Drawing a camera for real (Mesa's offscreen OpenGL) and reading its pixels back, as a player sees them.
 #pragma once
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "engine/math/Geometry.hpp"
 #include "engine/render/Camera.hpp"
@@ -21,6 +24,15 @@ inline engine::Texture2D DrawCamera(engine::Camera& camera, int width, int heigh
     engine::RenderTexture::SetActive(nullptr);
     camera.targetTexture = nullptr;
     return picture;
+}
+
+/// Writes the picture as `<name>.png` when BUSGAME_RENDER_PICTURES names a folder, to look at by eye.
+inline void SavePicture(const engine::Texture2D& picture, const std::string& name) {
+    const char* folder = std::getenv("BUSGAME_RENDER_PICTURES");
+    if (!folder) return;
+    const auto png = picture.EncodeToPNG();
+    std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 }  // namespace busgame::test

@@ -470,9 +470,11 @@ void TSNavigation::Release() {
     if (TSMainManager* m = manager.get()) {
         for (const TSReservedPoint& e : reservedPoints) ReleaseEntry(e);
         for (const TSPointRef& ref : laneChangePoints) TSReservation::Release(*m, ref, ID());
+        for (const TSPointRef& ref : besideHeld_) TSReservation::Release(*m, ref, ID());
     }
     reservedPoints.clear();
     laneChangePoints.clear();
+    besideHeld_.clear();
     exits_.clear();
     frontier_.reset();
     frontierExit_ = 0;

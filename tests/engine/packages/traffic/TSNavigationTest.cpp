@@ -213,6 +213,24 @@ TEST_F(LaneChangeTest, ACarJuttingOverTheLaneBesideHoldsItsPointsThereUntilItIsC
     EXPECT_TRUE(RunUntil(20.0f, [&] { return Z(car) > Z(blocker) + 10.0f; }));
 }
 
+TEST_F(LaneChangeTest, ACarTakenBackIntoThePoolGivesBackThePointsItHeldOnTheLaneBeside) {
+    // The parked car juts over the left lane, so it holds points there; the car behind waits for it.
+    auto* body = blocker->GetComponent<engine::Rigidbody>();
+    const engine::Vector3 parked{-1.8f, 0.0f, Z(blocker)};
+    body->SetPosition(parked);
+    blocker->transform().SetPosition(parked);
+    engine::GameObject* car = PlaceCar(*m, left, 2);
+    car->GetComponent<engine::TSTrafficAI>()->allowLaneChanges = false;
+    Run(10.0f);
+    const int parkedId = Nav(blocker)->ID();
+    ASSERT_GT(CountHeldBy(*m, parkedId), 0) << "the jutting car holds the lanes it stands on";
+    ASSERT_LT(Z(car), Z(blocker));
+    // The spawner takes it back: nothing of the road stays held for it, and the car behind drives on.
+    blocker->SetActive(false);
+    EXPECT_EQ(CountHeldBy(*m, parkedId), 0);
+    EXPECT_TRUE(RunUntil(20.0f, [&] { return Z(car) > parked.z + 10.0f; })) << "the car stands before points nobody holds";
+}
+
 /// An AI that refuses every lane change and counts the requests.
 class RefusingAI : public engine::TSTrafficAI {
 public:
