@@ -5,6 +5,8 @@
 #include "content/Content.hpp"
 #include "content/scenes/GaragePages.hpp"
 #include "content/scenes/MenuPages.hpp"
+#include "content/scenes/OnlinePages.hpp"
+#include "game/extras/MultiplayerServerLogin.hpp"
 #include "content/scenes/ServiceObjects.hpp"
 #include "content/scenes/SettingsPage.hpp"
 #include "content/scenes/ShowroomStage.hpp"
@@ -90,6 +92,7 @@ void MainScene::BuildInterface(const Database& database) {
         ::Register(*holder, *page);
     }
     for (MenuController* page : GaragePages::Build(at)) ::Register(*holder, *page);
+    ::Register(*holder, *OnlinePages::BuildServerLogin(at));
     InterfaceTemplates::BuildPopup(*menusObject, holder);
     InterfaceTemplates::BuildNavigator(*menusObject, *holder);
 

@@ -9,9 +9,11 @@
 #include "engine/core/Transform.hpp"
 #include "engine/math/Mathf.hpp"
 #include "engine/packages/traffic/TSMainManager.hpp"
+#include "engine/render/Renderer.hpp"
 #include "game/core/EventManager.hpp"
 #include "game/core/GameController.hpp"
 #include "game/minimap/MinimapCamera.hpp"
+#include "game/minimap/MinimapIcon.hpp"
 #include "game/minimap/MinimapMesh.hpp"
 
 namespace {
@@ -38,11 +40,15 @@ float Signed(float degrees) {
 void MinimapController::Awake() {
     _gc = engine::Ref<GameController>(GameController::Instance());
     EventManager::AddListener<GameplayEvent::PlayerSpawnedOnPortal>(this, &MinimapController::OnPlayerSpawnedOnPortal);
+    EventManager::AddListener<MultiplayerEvents::NetworkCarComponentSetup>(this,
+                                                                          &MinimapController::OnNetworkCarComponentSetup);
 }
 
 void MinimapController::OnDestroy() {
     EventManager::RemoveListener<GameplayEvent::PlayerSpawnedOnPortal>(this,
                                                                        &MinimapController::OnPlayerSpawnedOnPortal);
+    EventManager::RemoveListener<MultiplayerEvents::NetworkCarComponentSetup>(
+        this, &MinimapController::OnNetworkCarComponentSetup);
 }
 
 engine::GameObject* MinimapController::PlayerBus() const {
@@ -310,4 +316,16 @@ void MinimapController::OnPlayerSpawnedOnPortal(const GameplayEvent::PlayerSpawn
     engine::GameObject* bus = PlayerBus();
     if (_playerIcon || bus == nullptr || !playerIconTemplate) return;
     _playerIcon = engine::Ref<engine::GameObject>(engine::Instantiate(playerIconTemplate, &bus->transform()));
+}
+
+void MinimapController::OnNetworkCarComponentSetup(const MultiplayerEvents::NetworkCarComponentSetup& event) {
+    if (!event.carObject || !playerIconTemplate) return;
+    engine::GameObject* icon = engine::Instantiate(playerIconTemplate, &event.carObject->transform());
+    auto* minimapIcon = icon->GetComponent<MinimapIcon>();
+    if (minimapIcon == nullptr) return;
+    // The icon's own start has not run yet: it takes its renderer here, so that the colour lands on it.
+    if (!minimapIcon->meshRender) {
+        minimapIcon->meshRender = engine::Ref<engine::MeshRenderer>(icon->GetComponent<engine::MeshRenderer>());
+    }
+    minimapIcon->RandomColor();
 }

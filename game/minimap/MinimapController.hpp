@@ -12,6 +12,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/packages/traffic/TSLanes.hpp"
 #include "game/core/GameplayEvent.hpp"
+#include "game/extras/MultiplayerEvents.hpp"
 #include "game/minimap/MinimapWaypoint.hpp"
 
 class GameController;
@@ -86,6 +87,8 @@ private:
     engine::Routine TrackingSequence();
     WaypointPtr FindWaypoint(int lane, int connector, int point) const;
     void OnPlayerSpawnedOnPortal(const GameplayEvent::PlayerSpawnedOnPortal& event);
+    /// Another player's car gets a player icon of a random colour.
+    void OnNetworkCarComponentSetup(const MultiplayerEvents::NetworkCarComponentSetup& event);
     engine::GameObject* PlayerBus() const;
 
     engine::Ref<GameController> _gc;

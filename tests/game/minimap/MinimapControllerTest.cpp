@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/core/Resources.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Renderer.hpp"
+#include "game/minimap/MinimapIcon.hpp"
 #include "game/core/EventManager.hpp"
 #include "tests/game/minimap/MinimapFixture.hpp"
 
@@ -178,6 +181,35 @@ TEST_F(MinimapControllerTest, TheBusGetsOnePlayerIconForTheWholeRoute) {
     ASSERT_NE(minimap->PlayerIcon(), nullptr);
     EXPECT_EQ(minimap->PlayerIcon()->transform().parent(), &bus->transform());
     EXPECT_EQ(bus->transform().childCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MinimapControllerTest, AnotherPlayersCarGetsAnIconOfItsOwnColour) {
+    engine::Resources::RegisterTemplate("Minimap/TestColourIcon", [](engine::GameObject& root) {
+        root.SetName("Icon");
+        auto material = engine::Material::FromShaderName("Unlit/Color");
+        material->SetColor("_Color", {0.1f, 0.9f, 0.2f, 0.5f});
+        root.AddComponent<engine::MeshRenderer>()->SetSharedMaterial(material);
+        root.AddComponent<MinimapIcon>();
+    });
+    minimap->playerIconTemplate = engine::Resources::LoadTemplate("Minimap/TestColourIcon");
+    std::vector<engine::Color> colours;
+    for (const char* name : {"RemoteCarA", "RemoteCarB"}) {
+        engine::GameObject* car = engine::GameObject::Create(name);
+        EventManager::TriggerEvent(MultiplayerEvents::NetworkCarComponentSetup(car));
+        Step();
+        ASSERT_EQ(car->transform().childCount(), 1) << name;
+        auto* renderer = car->transform().GetChild(0)->gameObject().GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(renderer, nullptr);
+        colours.push_back(renderer->materials()[0]->color());
+        EXPECT_EQ(colours.back().a, 1.0f);
+    }
+    EXPECT_NE(colours[0], (engine::Color{0.1f, 0.9f, 0.2f, 0.5f})) << "the template's colour was replaced";
+    EXPECT_NE(colours[0], colours[1]);
+    EXPECT_EQ(bus->transform().childCount(), 0) << "the player's own bus gets no icon from it";
 }
 
 }  // namespace
