@@ -1,6 +1,9 @@
 #include "game/garage/mod/TransformAnimatedVehiclePart.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "game/garage/mod/VehicleLamps.hpp"
+#include "game/garage/mod/VehicleWipers.hpp"
+#include "game/garage/mod/ZVKVehicle.hpp"
 
 TransformAnimator& TransformAnimatedVehiclePart::transformAnimator() {
     if (!animator_) {
@@ -43,9 +46,19 @@ const EditableClass& DoorVehiclePart::EditableMembers() {
     return table;
 }
 
+void WiperVehiclePart::PrepareVehicleConstruction() {
+    TransformAnimator& animator = transformAnimator();
+    if (vehicle && vehicle->wipers) vehicle->wipers->RegisterWiper(animator, partType);
+}
+
 const EditableClass& WiperVehiclePart::EditableMembers() {
     static const EditableClass table("WiperVehiclePart", &TransformAnimatedVehiclePart::EditableMembers());
     return table;
+}
+
+void IndicatorArrowVehiclePart::PrepareVehicleConstruction() {
+    transformAnimator();
+    if (vehicle && vehicle->lamps) vehicle->lamps->cityLight.RegisterObject(&gameObject());
 }
 
 const EditableClass& IndicatorArrowVehiclePart::EditableMembers() {
