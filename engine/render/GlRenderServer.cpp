@@ -53,7 +53,7 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-uniform int uProgram;          // 0 lit, 1 unlit, 2 strobe
+uniform int uProgram;          // 0 lit, 1 unlit, 2 strobe, 3 lamp
 uniform vec4 _Color;
 uniform sampler2D _MainTex;
 uniform int uEmission;
@@ -61,6 +61,7 @@ uniform vec4 _EmissionColor;
 uniform sampler2D _EmissionMap;
 uniform sampler2D _AnimTex;
 uniform vec4 _AnimTime;
+uniform float _glowTexMultiply;
 uniform vec3 uAmbient;
 uniform int uLightCount;
 uniform vec4 uLightPos[8];      // xyz position, w type (0 directional, 1 point, 2 spot)
@@ -111,6 +112,7 @@ void main() {
     }
     vec3 rgb = base.rgb * lighting(vNormal);
     if (uEmission != 0) rgb += _EmissionColor.rgb * texture(_EmissionMap, vUv).rgb;
+    if (uProgram == 3) rgb += texture(_EmissionMap, vUv).rgb * _Color.rgb * _glowTexMultiply;
     if (uProgram == 2) {
         vec4 anim = texture(_AnimTex, vec2(vUv.x, fract(_AnimTime.x)));
         rgb += anim.rgb * anim.a;
@@ -406,7 +408,13 @@ void GlRenderServer::SetMaterial(const Material& material, const MaterialPropert
         return TextureFor(t ? t->get() : material.GetTexture(name).get());
     };
     const ShaderProgram program = material.shader()->program();
-    glUniform1i(U("uProgram"), program == ShaderProgram::Lit ? 0 : (program == ShaderProgram::Unlit ? 1 : 2));
+    const int programIndex = program == ShaderProgram::Lit      ? 0
+                             : program == ShaderProgram::Unlit  ? 1
+                             : program == ShaderProgram::Strobe ? 2
+                                                                : 3;
+    glUniform1i(U("uProgram"), programIndex);
+    const float* glow = block ? block->FindFloat("_glowTexMultiply") : nullptr;
+    glUniform1f(U("_glowTexMultiply"), glow ? *glow : material.GetFloat("_glowTexMultiply"));
     const Color c = color("_Color");
     glUniform4f(U("_Color"), c.r, c.g, c.b, c.a);
     const Color e = color("_EmissionColor");

@@ -23,6 +23,7 @@ const std::vector<Shader>& Shader::all() {
                                             "_RWiperTo",     "_TWiperFrom", "_TWiperTo",   "_ReflStrength",
                                             "_ReflSmoothness"};
         const std::vector<std::string> strobe{"_Color", "_MainTex", "_AnimTex", "_AnimTime", "_EmissionColor"};
+        const std::vector<std::string> lamp{"_Color", "_MainTex", "_EmissionMap", "_glowTexMultiply"};
         return std::vector<Shader>{
             {"Standard", ShaderProgram::Lit, lit},
             {"Legacy Shaders/Diffuse", ShaderProgram::Lit, lit},
@@ -31,6 +32,7 @@ const std::vector<Shader>& Shader::all() {
             {"Unlit/Color", ShaderProgram::Unlit, unlit},
             {"Sprites/Default", ShaderProgram::Unlit, unlit},
             {"Custom/Strobe", ShaderProgram::Strobe, strobe},
+            {"Custom/VehicleLamp", ShaderProgram::Lamp, lamp},
         };
     }();
     return shaders;

@@ -8,7 +8,8 @@
 namespace engine {
 
 /// Which of the render server's programs draws a shader.
-enum class ShaderProgram { Lit, Unlit, Strobe };
+/// Lamp is lit and adds its emission map, tinted by the colour, times "_glowTexMultiply".
+enum class ShaderProgram { Lit, Unlit, Strobe, Lamp };
 
 /// Built-in shaders are fixed for the process; `Find` answers a stable pointer or nullptr.
 class Shader {

@@ -20,9 +20,10 @@ public:
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };
 
-/// The navigation display.
+/// The navigation display: its renderer shows the settings' navigation screen, unlit.
 class GPSVehiclePart : public VehiclePart {
 public:
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };
@@ -30,6 +31,7 @@ public:
 /// A lamp or a dashboard indicator, switched by the vehicle's lamps under its part type.
 class LampVehiclePart : public VehiclePart {
 public:
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };
@@ -37,6 +39,7 @@ public:
 /// The windscreen that rain falls on and the wipers clear.
 class RainGlassVehiclePart : public VehiclePart {
 public:
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };

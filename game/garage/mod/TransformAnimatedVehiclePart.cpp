@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "game/garage/mod/VehicleDoors.hpp"
+#include "game/garage/mod/VehicleLamps.hpp"
+#include "game/garage/mod/VehicleWipers.hpp"
 #include "game/garage/mod/ZVKVehicle.hpp"
 
 TransformAnimator& TransformAnimatedVehiclePart::transformAnimator() {
@@ -40,20 +42,30 @@ const EditableClass& TransformAnimatedVehiclePart::EditableMembers() {
     return table;
 }
 
+const EditableClass& DoorVehiclePart::EditableMembers() {
+    static const EditableClass table("DoorVehiclePart", &TransformAnimatedVehiclePart::EditableMembers());
+    return table;
+}
+
 void DoorVehiclePart::PrepareVehicleConstruction() {
     ZVKVehicle* owner = vehicle.get();
     if (!owner || !owner->doors) return;
     owner->doors->RegisterDoor(transformAnimator(), partType);
 }
 
-const EditableClass& DoorVehiclePart::EditableMembers() {
-    static const EditableClass table("DoorVehiclePart", &TransformAnimatedVehiclePart::EditableMembers());
-    return table;
+void WiperVehiclePart::PrepareVehicleConstruction() {
+    TransformAnimator& animator = transformAnimator();
+    if (vehicle && vehicle->wipers) vehicle->wipers->RegisterWiper(animator, partType);
 }
 
 const EditableClass& WiperVehiclePart::EditableMembers() {
     static const EditableClass table("WiperVehiclePart", &TransformAnimatedVehiclePart::EditableMembers());
     return table;
+}
+
+void IndicatorArrowVehiclePart::PrepareVehicleConstruction() {
+    transformAnimator();
+    if (vehicle && vehicle->lamps) vehicle->lamps->cityLight.RegisterObject(&gameObject());
 }
 
 const EditableClass& IndicatorArrowVehiclePart::EditableMembers() {

@@ -38,6 +38,7 @@ public:
 /// A wiper arm, moved by the vehicle's wipers under its part type.
 class WiperVehiclePart : public TransformAnimatedVehiclePart {
 public:
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };
@@ -45,6 +46,8 @@ public:
 /// A gauge needle, turned by the vehicle's engine and lit with the city lights.
 class IndicatorArrowVehiclePart : public TransformAnimatedVehiclePart {
 public:
+    /// Joins the city-light lamp group, so the needle lights with the city lights.
+    void PrepareVehicleConstruction() override;
     static const EditableClass& EditableMembers();
     const EditableClass& editableClass() const override { return EditableMembers(); }
 };
